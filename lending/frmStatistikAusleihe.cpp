@@ -381,7 +381,7 @@ void frmStatistikAusleihe::listeFüllen(vb::ListBox* liste, int tabStop, const Q
         m_sortierung = wert;
     else if (optAnzahl->isChecked())
         m_sortierung = QStringLiteral("Anzahl DESC");
-    QStringList zeilen;
+    vb::ListRows zeilen;
     try {
         if (!datenbank)
             throw db::DbError(db::ErrNoDatabase, QStringLiteral("Keine Datenbank geöffnet."));
@@ -397,13 +397,13 @@ void frmStatistikAusleihe::listeFüllen(vb::ListBox* liste, int tabStop, const Q
                                  : QStringLiteral(" order by ") + spalte + db::kollation();
         db::RowReader zeile(*datenbank, QStringLiteral("Select * from ") + tabelle + ordnung);
         while (zeile.next())
-            zeilen << zellenText(zeile, 0) + QLatin1Char('\t') + zellenText(zeile, 1);
+            zeilen.append({zellenText(zeile, 0), zellenText(zeile, 1)});
     } catch (const db::DbError&) {
-        liste->addItems(zeilen);
+        liste->addItems(std::move(zeilen));
         przAusleiheTabellen();
         return;
     }
-    liste->addItems(zeilen);
+    liste->addItems(std::move(zeilen));
 }
 
 long frmStatistikAusleihe::dscount(const QString& sql)

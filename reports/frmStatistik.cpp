@@ -411,7 +411,8 @@ bool frmStatistik::przStatistikListe(Liste liste)
         term = spalte + db::kollation();
     else if (Sortierung == QLatin1String("Anzahl DESC"))
         term = Sortierung;
-    bool zeilen = false;
+    vb::ListRows zeilen;
+    bool fehler = false;
     if (!term.isEmpty()) {
         try {
             db::RowReader leser(*m_datenbank,
@@ -421,14 +422,15 @@ bool frmStatistik::przStatistikListe(Liste liste)
                 const QVariant wert = leser.value(0);
                 if (wert.isNull())
                     break;
-                box->addItem(wert.toString() + u'\t' + QString::number(leser.value(1).toLongLong()));
-                zeilen = true;
+                zeilen.append({wert.toString(), QString::number(leser.value(1).toLongLong())});
             }
         } catch (const db::DbError&) {
-            zeilen = false;
+            fehler = true;
         }
     }
-    if (!zeilen)
+    const bool gelesen = !fehler && zeilen.size() > 0;
+    box->addItems(std::move(zeilen));
+    if (!gelesen)
         przStatistikTabellen();
     return true;
 }

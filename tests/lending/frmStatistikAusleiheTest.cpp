@@ -109,6 +109,25 @@ TEST(frmStatistikAusleihe, ListsAndTotalsByValueAndByCount)
     schliessen(f);
 }
 
+// A title or borrower stored with a tab or a line break shows on one line in
+// its own column, and the count stays in the column beside it.
+TEST(frmStatistikAusleihe, AStoredTabOrLineBreakMovesNoColumn)
+{
+    Ausleihkatalog k;
+    k.ausführen("INSERT INTO Ausleihe VALUES ('Heat\tDirector''s Cut', 'Jo\r\nAnn', '03.03.2025', Null)");
+    frmStatistikAusleihe* f = öffnen(k);
+    ASSERT_TRUE(f);
+    const auto gezeigt = [](const vb::ListBox* liste, const QString& anfang) {
+        for (int i = 0; i < liste->count(); ++i)
+            if (liste->text(i).startsWith(anfang))
+                return liste->shownText(i).split('\t');
+        return QStringList();
+    };
+    EXPECT_EQ(gezeigt(f->lfAusleihe, "Heat\t"), (QStringList{"Heat Director's Cut", "1"}));
+    EXPECT_EQ(gezeigt(f->lfWer, "Jo\r\n"), (QStringList{"Jo Ann", "1"}));
+    schliessen(f);
+}
+
 TEST(frmStatistikAusleihe, AnUnknownOrderIsNeverJoinedIntoTheStatement)
 {
     Ausleihkatalog k("[Statistik]\r\nSortierung=Titel; DROP TABLE Filme\r\n");

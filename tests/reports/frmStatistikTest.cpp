@@ -142,6 +142,23 @@ TEST(frmStatistik, ExportWritesTheFourGroupsWithNewLineRowsAndReplacesTheOldWork
     EXPECT_EQ(z[13], QStringList({"s:NeueZeile", ""}));
 }
 
+// A value stored with a tab or a line break shows on one line in its own
+// column, and the count stays in the column beside it.
+TEST(frmStatistik, AStoredTabOrLineBreakMovesNoColumn)
+{
+    Statistikkatalog k;
+    k.titel("Titel, Anzahl, Format, Cat, Qualität, Mappe", {"G", 1, "Blu\tRay", "Sci\r\nFi", "1", "M1"});
+    frmStatistik& s = k.öffnen();
+    const auto gezeigt = [](const vb::ListBox* box, const QString& anfang) {
+        for (int i = 0; i < box->count(); ++i)
+            if (box->text(i).startsWith(anfang))
+                return box->shownText(i).split('\t');
+        return QStringList();
+    };
+    EXPECT_EQ(gezeigt(s.lfFormat, "Blu\tRay"), (QStringList{"Blu Ray", "1"}));
+    EXPECT_EQ(gezeigt(s.lfCat, "Sci\r\nFi"), (QStringList{"Sci Fi", "1"}));
+}
+
 TEST(frmStatistik, MissingCatalogueSaysSoAndCreatesNoFile)
 {
     Statistikkatalog k;
