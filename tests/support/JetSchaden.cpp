@@ -3,6 +3,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -177,6 +178,26 @@ const std::vector<Schaden>& schaeden()
         indirekt.optionen.indirekteKarten = true;
         s.push_back(schaden("IndirekteKarteHinterDemEnde", "verweist auf die Seite 16777215",
                             karte([](quint8* z) { setze32(z + 1, 0xffffff); }), indirekt));
+        // The map row starts anew in the page's free space, where its first
+        // two slots name the one map page: libmdb would walk it for each.
+        s.push_back(schaden(
+            "IndirekteKarteNenntEineSeiteZweimal", "zweimal.",
+            [](const QString& pfad, const Lageplan& plan) {
+                const quint32 zeiger = plan.tabelle(QStringLiteral("Filme")).karte;
+                seiteAendern(pfad, zeiger >> 8, [&](quint8* p) {
+                    const int zeile = int(zeiger & 0xff);
+                    int unterste = Seite;
+                    for (int z = 0; z < (p[Zeilenzahl] | (p[Zeilenzahl + 1] << 8)); ++z)
+                        unterste = std::min(unterste, zeilenAnfang(p, z));
+                    const quint32 kartenseite = lies32(p + zeilenAnfang(p, zeile) + 1);
+                    const int neu = unterste - 9;
+                    setze16(p + Zeilenzahl + 2 + 2 * zeile, quint16(neu));
+                    p[neu] = 0x01;
+                    setze32(p + neu + 1, kartenseite);
+                    setze32(p + neu + 5, kartenseite);
+                });
+            },
+            indirekt));
         // Jet keeps no two tables whose names differ in case alone.
         s.push_back(schaden(
             "ZweiTabellenGleichenNamens", "nennt die Tabelle \"FILME\" zweimal",
