@@ -27,6 +27,12 @@ std::optional<int> startoptionen(int argc, const char* const* argv, const Progra
             std::fprintf(out, "%s %s\n", programm.name, programm.version);
             return std::fflush(out) == 0 ? 0 : 1;
         }
+        // A desktop's session manager starts a program it restores with the
+        // session's name, which Qt takes for itself.
+        if ((argument == "-session" || argument == "--session") && i + 1 < argc) {
+            ++i;
+            continue;
+        }
         const char* art = argument.starts_with('-') ? "unbekannte Option" : "unerwartetes Argument";
         std::fprintf(err, "%s: %s \"%s\"\n%s", programm.befehl, art, argv[i], aufrufzeile(programm).c_str());
         return 2;

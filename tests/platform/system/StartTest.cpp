@@ -77,6 +77,12 @@ const Aufruf aufrufe[] = {
      "probe: unbekannte Option \"--bogus\"\nAufruf: probe [--help | --version]\n"},
     {"QtsOwnOptionsAreNoneOfOurs", {"-platform", "xcb"}, 2, "",
      "probe: unbekannte Option \"-platform\"\nAufruf: probe [--help | --version]\n"},
+    {"ASessionManagersRestartStartsAsUsual", {"-session", "10d2c3a4b5e6f7000_1765000000_1"}, std::nullopt, "", ""},
+    {"ASessionOfTwoDashesToo", {"--session", "abc"}, std::nullopt, "", ""},
+    {"ASessionWithoutItsNameIsRefused", {"-session"}, 2, "",
+     "probe: unbekannte Option \"-session\"\nAufruf: probe [--help | --version]\n"},
+    {"TheSessionsNameIsNoOption", {"-session", "--help"}, std::nullopt, "", ""},
+    {"AfterTheSessionTheNextArgumentIsJudged", {"-session", "abc", "--version"}, 0, "Probe 9.8.7\n", ""},
     {"AFileNameSelectsNothing", {"/home/anna/filme.mdb"}, 2, "",
      "probe: unerwartetes Argument \"/home/anna/filme.mdb\"\nAufruf: probe [--help | --version]\n"},
 };
