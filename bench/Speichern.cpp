@@ -4,10 +4,11 @@
 // default): Speichern_Click up to the commit (SQLite's commit hook; the message
 // box is answered by a double), and separately the count, the refresh and the
 // list re-run that follow. Against one bare transaction through the SQLite C
-// API on a connection with our functions registered: the taken names read into
-// a hash set, the same title row, the same N sub-entry rows through one
-// prepared statement re-bound per row with the same names (a taken one renamed
-// as the window renames it), the flag.
+// API on a connection with our functions registered: the taken names' bytes
+// read into a hash set, the same title row, the same N sub-entry rows through
+// one prepared statement with the constant values bound once and the names
+// (a taken one renamed as the window renames it) and sizes bound per row, the
+// flag.
 // Usage: bench_speichern [entries=50000] [rounds=3] [titles=100000]
 // Prints the medians, the ratio (goal: within 2 at N = 50,000 with 500 taken
 // names), the whole click and the peak resident set.
@@ -21,11 +22,10 @@
 
 #include <sqlite3.h>
 
-#include <QSet>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -85,45 +85,63 @@ QStringList gespeicherteNamen(const QString& pfad, int n)
     return namen;
 }
 
-// The bare save: one transaction, the taken names in a hash set, one prepared
-// insert re-bound per row. A taken name gets the title in brackets, then a number.
+// A name's key for the bare check: a hash of its UTF-8 bytes with ASCII
+// letters folded to lower case (the benchmark's names are ASCII, and a hash
+// that two names share counts as taken; the window compares in German).
+quint64 schlüssel(const char* utf8, int bytes)
+{
+    quint64 h = 14695981039346656037ull;
+    for (int i = 0; i < bytes; ++i) {
+        const char c = utf8[i];
+        h = (h ^ quint8(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c)) * 1099511628211ull;
+    }
+    return h;
+}
+
+// The bare save: one transaction, the taken names' bytes in a hash set, one
+// prepared insert whose constant values are bound once and whose name and size
+// are re-bound per row without a copy. A taken name gets the title in
+// brackets, then a number.
 double barSpeichern(const QString& pfad, const QString& titel, const QStringList& liste, int* umbenannt)
 {
     return bench::barSpeichern(pfad, [&](sqlite3* db) {
-               QSet<QString> vergeben;
+               std::unordered_set<quint64> vergeben;
                sqlite3_stmt* s = nullptr;
                sqlite3_prepare_v2(db, "SELECT Titel2 FROM Unterordner", -1, &s, nullptr);
                while (sqlite3_step(s) == SQLITE_ROW)
-                   vergeben.insert(bench::Bar::text(s, 0).toCaseFolded());
+                   vergeben.insert(schlüssel(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
+                                             sqlite3_column_bytes(s, 0)));
                sqlite3_finalize(s);
                bench::einmal(db,
                              "INSERT INTO Filme (Titel, Anzahl, Format, Qualität, Mappe, Cat, Dten, Wer, AusDatum, "
                              "Info, Size, Cover, Unterordner, Datum) VALUES (?, 1, 'DVD', '-', '-', '-', '-', '-', "
                              "'-', '-', '4700', '-', '-', '2026-12-10')",
                              [&](sqlite3_stmt* st) { bench::textBinden(st, 1, titel); });
-               const QString strich = QStringLiteral("-");
-               bench::jeEintrag(db,
-                                "INSERT INTO Unterordner (Titel, Titel2, Format, Qualität, Mappe, Wer, Cat, Dten, "
-                                "Info, Size, Cover) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                                liste, [&](sqlite3_stmt* st, const QString& e) {
-                                    const qsizetype d = e.lastIndexOf(QLatin1Char(':'));
-                                    QString name = e.left(d - 4);
-                                    if (vergeben.contains(name.toCaseFolded())) {
-                                        const QString klammer = name + QStringLiteral(" [") + titel + u']';
-                                        name = klammer;
-                                        for (int k = 2; vergeben.contains(name.toCaseFolded()); ++k)
-                                            name = klammer + QStringLiteral(" (%1)").arg(k);
-                                        ++*umbenannt;
-                                    }
-                                    vergeben.insert(name.toCaseFolded());
-                                    bench::textBinden(st, 1, titel);
-                                    bench::textBinden(st, 2, name);
-                                    bench::textBinden(st, 3, QStringLiteral("DVD"));
-                                    for (int i = 4; i <= 9; ++i)
-                                        bench::textBinden(st, i, strich);
-                                    bench::textBinden(st, 10, e.mid(d + 1));
-                                    bench::textBinden(st, 11, strich);
-                                });
+               sqlite3_prepare_v2(db,
+                                  "INSERT INTO Unterordner (Titel, Titel2, Format, Qualität, Mappe, Wer, Cat, Dten, "
+                                  "Info, Size, Cover) VALUES (?, ?, 'DVD', '-', '-', '-', '-', '-', '-', ?, '-')",
+                                  -1, &s, nullptr);
+               bench::textBinden(s, 1, titel);
+               const QByteArray titelUtf8 = titel.toUtf8();
+               for (const QString& e : liste) {
+                   const QByteArray utf8 = e.toUtf8();
+                   const qsizetype d = utf8.lastIndexOf(':');
+                   QByteArray name = utf8.left(d - 4);
+                   if (vergeben.contains(schlüssel(name.constData(), int(name.size())))) {
+                       const QByteArray klammer = name + " [" + titelUtf8 + ']';
+                       name = klammer;
+                       for (int k = 2; vergeben.contains(schlüssel(name.constData(), int(name.size()))); ++k)
+                           name = klammer + " (" + QByteArray::number(k) + ')';
+                       ++*umbenannt;
+                   }
+                   vergeben.insert(schlüssel(name.constData(), int(name.size())));
+                   sqlite3_bind_text(s, 2, name.constData(), int(name.size()), SQLITE_STATIC);
+                   sqlite3_bind_text(s, 3, utf8.constData() + d + 1, int(utf8.size() - d - 1), SQLITE_STATIC);
+                   if (sqlite3_step(s) != SQLITE_DONE)
+                       std::fprintf(stderr, "bare insert failed: %s\n", sqlite3_errmsg(db));
+                   sqlite3_reset(s);
+               }
+               sqlite3_finalize(s);
                bench::einmal(db, "UPDATE Filme SET Unterordner = '1' WHERE Titel = ?",
                              [&](sqlite3_stmt* st) { bench::textBinden(st, 1, titel); });
            })
