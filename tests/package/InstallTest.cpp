@@ -13,6 +13,9 @@
 
 #include <memory>
 
+#include <pwd.h>
+#include <unistd.h>
+
 using testing_support::entriesBelow;
 using testing_support::fileBytes;
 using testing_support::TempFolder;
@@ -172,4 +175,38 @@ TEST_F(InstalledPackage, AStartFromTheBuildsFolderStillUsesTheBuildsFolder)
     EXPECT_TRUE(tools.runsPastTheSplash()) << tools.output();
     EXPECT_FALSE(QFileInfo::exists(userFolder(home)));
     EXPECT_FALSE(QFileInfo::exists(home.file(".local")));
+}
+
+// Started with no HOME at all, as a bare session may start it: the folder lies
+// in the home that the password file names. That home is covered by a
+// temporary folder in a mount namespace of the program's own, so nothing of the
+// machine's own home is touched.
+TEST_F(InstalledPackage, WithoutAHomeTheFolderLiesInTheHomeThatThePasswordFileNames)
+{
+    const passwd* user = ::getpwuid(::getuid());
+    const QString passwdHome = user && user->pw_dir ? QFile::decodeName(user->pw_dir) : QString();
+    if (::getuid() != 0 || passwdHome.isEmpty() || passwdHome == "/" || !QFileInfo(passwdHome).isDir())
+        GTEST_SKIP() << "needs root and a home of its own to cover";
+    TempFolder home;
+    QProcessEnvironment env = testing_support::headless();
+    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+        env.remove(name);
+    testing_support::Programmstart start(
+        "unshare", env,
+        {"--mount", "--propagation", "private", "sh", "-c", "mount --bind \"$1\" \"$2\" && exec \"$3\"", "sh",
+         home.path(), passwdHome, command("rondavex")});
+    const QString folder = userFolder(home);
+    const bool geöffnet = waitFor(
+        [&] { return QFileInfo::exists(folder + "/filme.ldb") || start.process.state() == QProcess::NotRunning; },
+        20000);
+    if (start.process.state() == QProcess::NotRunning && !QFileInfo::exists(folder + "/filme.ldb")) {
+        const std::string ausgabe = start.output();
+        if (ausgabe.find("unshare:") != std::string::npos || ausgabe.find("mount:") != std::string::npos)
+            GTEST_SKIP() << "no mount namespace here: " << ausgabe;
+        FAIL() << "ended without opening a catalogue: " << ausgabe;
+    }
+    ASSERT_TRUE(geöffnet) << start.output();
+    EXPECT_TRUE(start.runsPastTheSplash()) << start.output();
+    EXPECT_TRUE(holdsTheShippedFiles(shipped(), folder, {"Cd.ini", "filme.mdb"}));
+    EXPECT_FALSE(QFileInfo::exists("/.local/share/Rondavex")) << "the fallback of a user with no home at all";
 }
