@@ -1,6 +1,7 @@
 // The Debian package as a distribution checks it: hardened executables
 // (hardening-check), the same bytes from every run over one build, and
 // manuals that say what the commands answer.
+#include "tests/Quellordner.h"
 #include "tests/support/TempFolder.h"
 
 #include <QDateTime>
@@ -91,6 +92,30 @@ TEST(Package, TwoRunsOverOneBuildGiveTheSameBytesWithTheLastCommitsTime)
         for (const QString& line : lines)
             EXPECT_TRUE(line.contains(time)) << part << ": " << line.toStdString() << " (" << time.toStdString() << ")";
     }
+}
+
+// The package command configures with the options its branch of the script
+// names; that configuration holds the three programs and nothing of the test
+// suite or the benchmarks, so the package build compiles none of them.
+TEST(Package, ItsBuildHoldsNoTestAndNoBenchmark)
+{
+    const QString skript = QString::fromUtf8(fileBytes(RDX_SOURCE_DIR "/scripts/rondavex.sh"));
+    const QString zweig = QRegularExpression("\\npackage\\)\\n(.*?)\\n    ;;", QRegularExpression::DotMatchesEverythingOption)
+                              .match(skript)
+                              .captured(1);
+    const QString zeile = QRegularExpression("configure_and_build( [^\\n]*)?\\n").match(zweig).captured(1);
+    ASSERT_FALSE(zweig.isEmpty() || !zweig.contains("configure_and_build")) << "no package branch that configures";
+    TempFolder build;
+    QStringList argumente{"-S", RDX_SOURCE_DIR, "-B", build.path(), "-G", "Ninja", "-DCMAKE_BUILD_TYPE=RelWithDebInfo"};
+    argumente += zeile.split(' ', Qt::SkipEmptyParts);
+    const Lauf cmake = laufen(RDX_CMAKE, argumente, QProcessEnvironment::systemEnvironment(), 120000);
+    ASSERT_EQ(cmake.status, 0) << cmake.err.toStdString();
+    const Lauf ziele = laufen("ninja", {"-C", build.path(), "-t", "targets", "all"});
+    ASSERT_EQ(ziele.status, 0) << ziele.err.toStdString();
+    for (const char* programm : {"Rondavex/Rondavex:", "Rondavex/tools:", "Rondavex/jetimport:"})
+        EXPECT_TRUE(ziele.out.contains(programm)) << programm;
+    for (const QString& ziel : ziele.out.split('\n', Qt::SkipEmptyParts))
+        EXPECT_FALSE(ziel.startsWith("tests/") || ziel.startsWith("bench/") || ziel.contains("gtest")) << ziel.toStdString();
 }
 
 namespace {
