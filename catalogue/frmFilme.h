@@ -329,6 +329,9 @@ private:
     // Why the catalogue refused a title (or a sub-entry's name): longer than
     // its column, or taken by another row than `eigeneZeile`; "" when neither.
     QString titelGrund(const QString& titel, bool unterordner, long long eigeneZeile) const;
+    // Why a save of the panel's title was refused: the number of discs that is
+    // no number (an empty one is 0 where `leerIstNull`), else the title's cause.
+    QString speichernGrund(const QString& titel, bool leerIstNull, long long eigeneZeile) const;
     // A title as the user typed or pasted it, without the blanks at its ends;
     // a title taken unchanged from the record stays as it is stored.
     static QString titelOhneRänder(const QString& getippt, const QString& gespeichert = {});

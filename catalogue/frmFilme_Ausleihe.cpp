@@ -143,7 +143,7 @@ void frmFilme::back_Click()
         transaktion.commit();
     } catch (const db::DbError&) {
         katalog::pufferVerwerfen(rsFilme.get());
-        speichernFehler(titel, QStringLiteral("Fehler"));
+        speichernFehler(titel, QStringLiteral("Fehler"), speichernGrund(titel, false, m_angezeigterFilm));
         return;
     }
     if (infoBehalten)

@@ -23,20 +23,15 @@ using katalog::pufferVerwerfen;
 const QString Ausleihdatum = QStringLiteral("Ausleihdatum");
 const QString EingetragenAm = QStringLiteral("Eingetragen am");
 
-[[noreturn]] void verweigern(const QString& warum)
-{
-    throw db::DbError(SQLITE_MISMATCH, warum);
-}
-
 // The number of discs: empty is 0; anything else must be a German number, as
-// the column holds numbers only.
+// the column holds numbers only (the refusal names it: speichernGrund).
 double anzahlLesen(const QString& text)
 {
     if (text.isEmpty())
         return 0.0;
     const std::optional<double> zahl = vb::cdbl(text);
     if (!zahl)
-        verweigern(QStringLiteral("Die Anzahl ist keine Zahl: %1").arg(text));
+        throw db::DbError(SQLITE_MISMATCH, QStringLiteral("Die Anzahl ist keine Zahl: %1").arg(text));
     return *zahl;
 }
 
@@ -99,6 +94,16 @@ QString frmFilme::titelGrund(const QString& titel, bool unterordner, long long e
     } catch (const db::DbError&) {
     }
     return {};
+}
+
+QString frmFilme::speichernGrund(const QString& titel, bool leerIstNull, long long eigeneZeile) const
+{
+    const QString anzahl = c.tfAnzahl->text();
+    if (anzahl.isEmpty() && !leerIstNull)
+        return QStringLiteral("Die Anzahl CDs fehlt.");
+    if (!anzahl.isEmpty() && !vb::cdbl(anzahl))
+        return QStringLiteral("Die Anzahl CDs \"%1\" ist keine Zahl.").arg(anzahl);
+    return titel.isEmpty() ? QString() : titelGrund(titel, false, eigeneZeile);
 }
 
 QString frmFilme::titelOhneRänder(const QString& getippt, const QString& gespeichert)
@@ -239,7 +244,7 @@ bool frmFilme::przSpeichern()
     } catch (const db::DbError&) {
         pufferVerwerfen(rsFilme.get());
         UmbenannteUnterordner = 0;
-        speichernFehler(titel, QStringLiteral("Speichern"), titelGrund(titel, false, 0));
+        speichernFehler(titel, QStringLiteral("Speichern"), speichernGrund(titel, true, 0));
         return false;
     }
 
@@ -321,8 +326,7 @@ bool frmFilme::przEditieren(const std::function<void()>& imSchreiben, const QStr
         transaktion.commit();
     } catch (const db::DbError&) {
         pufferVerwerfen(rsFilme.get());
-        speichernFehler(titel, QStringLiteral("Fehler"),
-                        neuerTitel.isEmpty() ? QString() : titelGrund(neuerTitel, false, m_angezeigterFilm));
+        speichernFehler(titel, QStringLiteral("Fehler"), speichernGrund(neuerTitel, true, m_angezeigterFilm));
         return false;
     }
 

@@ -345,7 +345,8 @@ TEST(Ausleihe, AReturnWhoseNumberOfDiscsIsNoNumberStoresNothing)
     f.c.tfAnzahl->setText("zwei");
     f.c.back->click();
     ASSERT_EQ(k.fake.messages.shown.size(), 1u);
-    EXPECT_EQ(letzte(k).prompt, "Sorry 'Ocean's Eleven' kann nicht gespeichert werden!");
+    EXPECT_EQ(letzte(k).prompt,
+              "Sorry 'Ocean's Eleven' kann nicht gespeichert werden!\nDie Anzahl CDs \"zwei\" ist keine Zahl.");
     EXPECT_EQ(letzte(k).title, "Fehler");
     EXPECT_EQ(alles(k), vorher);
     EXPECT_FALSE(f.c.back->isHidden()) << "the panel keeps the lent state";

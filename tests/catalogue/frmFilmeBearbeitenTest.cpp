@@ -230,7 +230,14 @@ INSTANTIATE_TEST_SUITE_P(
                  [](frmFilme& f) {
                      f.c.tfTitel->setText("Neu");
                      f.c.tfAnzahl->setText("zwei");
-                 }},
+                 },
+                 "Die Anzahl CDs \"zwei\" ist keine Zahl."},
+        Fehlfall{"AnzahlKeineZahlBeiVorhandenemTitel",
+                 [](frmFilme& f) {
+                     f.c.tfTitel->setText("Alien");
+                     f.c.tfAnzahl->setText("2x");
+                 },
+                 "Die Anzahl CDs \"2x\" ist keine Zahl."},
         Fehlfall{"SpracheZuLangFuerDieUnterordner",
                  [](frmFilme& f) {
                      f.c.tfTitel->setText("Neu");
@@ -585,7 +592,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "Einen Titel \"Alien\" gibt es schon."},
         Fehlfall{"UmbenanntMitUmlautInVorhandenen", [](frmFilme& f) { f.c.tfTitel->setText("ärger im paradies"); },
                  "Einen Titel \"Ärger im Paradies\" gibt es schon."},
-        Fehlfall{"AnzahlKeineZahl", [](frmFilme& f) { f.c.tfAnzahl->setText("1a"); }}),
+        Fehlfall{"AnzahlKeineZahl", [](frmFilme& f) { f.c.tfAnzahl->setText("1a"); },
+                 "Die Anzahl CDs \"1a\" ist keine Zahl."}),
     [](const testing::TestParamInfo<Fehlfall>& fall) { return std::string(fall.param.name); });
 
 TEST(Editieren, OnlyTheRecordOnDisplayIsChanged)
