@@ -471,8 +471,10 @@ private:
             throw Fehler(QStringLiteral("Die neue Datei \"%1\" kann nicht an ihren Platz: %2")
                              .arg(m_ziel, sys::dateigrund(fehler)));
         }
-        // The catalogue is in place: a report that cannot follow is no reason to take it back.
-        db::renameReplacing(m_tempBericht, berichtPfad(m_ziel));
+        // The catalogue is in place: a report that cannot follow (a folder of
+        // its name) is no reason to take it back, and leaves nothing behind.
+        if (!db::renameReplacing(m_tempBericht, berichtPfad(m_ziel)))
+            QFile::remove(m_tempBericht);
         db::syncToDisk(QFileInfo(m_ziel).absolutePath());
     }
 

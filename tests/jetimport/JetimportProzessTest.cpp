@@ -357,4 +357,18 @@ TEST(Jetimport, EinFehlschlagBeimLetztenUmbenennenLaesstKeinenBericht)
     EXPECT_TRUE(dateien(ziel.path()).isEmpty()) << dateien(ziel.path()).join(' ').toStdString();
 }
 
+// A folder under the report's name: the catalogue is complete and in place,
+// the folder stays, and no temporary report is left beside them.
+TEST(Jetimport, EinBerichtDerNichtAnSeinenPlatzKannLaesstNichtsZurueck)
+{
+    TempFolder quelle;
+    TempFolder ziel;
+    grosserKatalog(quelle.file("w.mdb"), 10);
+    ASSERT_TRUE(QDir().mkdir(ziel.file("filme.import.txt")));
+    jetimport::umwandeln(quelle.file("w.mdb"), ziel.file("filme.mdb"));
+    EXPECT_EQ(dateien(ziel.path()), QStringList({"filme.mdb"}));
+    EXPECT_TRUE(QFileInfo(ziel.file("filme.import.txt")).isDir());
+    EXPECT_EQ(testing_support::rohWert(ziel.file("filme.mdb"), "pragma integrity_check"), "ok");
+}
+
 }  // namespace
