@@ -598,7 +598,10 @@ std::vector<Eintrag> verzeichnisPruefen(Seiten& seiten)
             // stored): those of a query, a form or the database it never follows.
             const Feld& lv = felder[size_t(eigenschaften)];
             if (!lv.null && zahl(typ) == 1) {
-                const QString wo = QStringLiteral("von \"%1\"").arg(e.name);
+                // A name that is itself damaged is no help in a message.
+                const QString wo = nameMangel || !lesbarerName(e.name)
+                                       ? QStringLiteral("eines Eintrags ihres Verzeichnisses")
+                                       : QStringLiteral("von \"%1\"").arg(e.name);
                 const QByteArray blob = langwertLesen(seiten, p + lv.start, lv.laenge,
                                                       QStringLiteral("der lange Wert der Eigenschaften %1").arg(wo));
                 eigenschaftenPruefen(blob, f.jet3, wo);

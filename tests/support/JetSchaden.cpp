@@ -271,6 +271,21 @@ const std::vector<Schaden>& schaeden()
                                              });
                             },
                             mitEigenschaften));
+        s.push_back(schaden("EigenschaftenEinerTabelleOhneLesbarenNamen",
+                            "die Eigenschaften eines Eintrags ihres Verzeichnisses sind nicht lesbar",
+                            [](const QString& pfad, const Lageplan& plan) {
+                                seiteAendern(pfad, plan.tabelle(QStringLiteral("MSysObjects")).daten.front(),
+                                             [](quint8* p) {
+                                                 const QByteArray b(reinterpret_cast<const char*>(p), Seite);
+                                                 const qsizetype mr2 = b.lastIndexOf(QByteArray("MR2\0", 4));
+                                                 const qsizetype name = b.indexOf("\xFF\xFE" "Filme");
+                                                 if (mr2 < 0 || name < 0)
+                                                     throw std::logic_error("keine Eigenschaften von Filme");
+                                                 setze32(p + mr2 + 4, 0x7fff);
+                                                 p[name + 3] = '\n';
+                                             });
+                            },
+                            mitEigenschaften));
         s.push_back(schaden("SpaltenzahlZuGross", "300 Spalten",
                             definition("Filme", [](quint8* p) { setze16(p + DefSpalten, 300); })));
         s.push_back(schaden("IndexzahlVerfaelscht", "Spalte",

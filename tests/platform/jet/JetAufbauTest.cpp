@@ -10,6 +10,8 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+
 #include <mdbtools.h>
 
 #include <gtest/gtest.h>
@@ -45,6 +47,9 @@ TEST_P(Beschaedigt, WirdMitDemGrundAbgewiesen)
         EXPECT_EQ(e.grund(), jet::JetFehler::Grund::Beschaedigt) << e.text().toStdString();
         EXPECT_TRUE(e.text().startsWith(QStringLiteral("Sie ist beschädigt: "))) << e.text().toStdString();
         EXPECT_TRUE(e.text().contains(QString::fromUtf8(GetParam().grund))) << e.text().toStdString();
+        // One line of readable text: the window shows the last line of the child's cause.
+        EXPECT_TRUE(std::none_of(e.text().begin(), e.text().end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+            << e.text().toStdString();
     }
 }
 
