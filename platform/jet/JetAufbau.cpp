@@ -149,10 +149,10 @@ Seiten::Seiten(const QString& pfad, int fassung) : m_datei(pfad), m_format(&aufb
 QByteArray Seiten::lesen(quint32 seite, const QString& wozu)
 {
     if (seite >= m_anzahl)
-        beschaedigt(QStringLiteral("%1 verweist auf die Seite %2, sie hat aber nur %3 Seiten.")
+        beschaedigt(QStringLiteral("%1 verweist auf die Seite %2, sie hat aber nur die Seiten 0 bis %3.")
                         .arg(wozu)
                         .arg(seite)
-                        .arg(m_anzahl));
+                        .arg(qint64(m_anzahl) - 1));
     QByteArray b;
     if (m_datei.seek(qint64(seite) * m_format->seite))
         b = m_datei.read(m_format->seite);
@@ -393,10 +393,10 @@ std::vector<quint32> kartenSeiten(Seiten& seiten, const QByteArray& karte, const
         if (nummer == 0)
             beschaedigt(QStringLiteral("%1 nennt die erste Seite, auf der keine Tabelle liegt.").arg(wessen));
         if (nummer >= qint64(seiten.anzahl()))
-            beschaedigt(QStringLiteral("%1 nennt die Seite %2, sie hat aber nur %3 Seiten.")
+            beschaedigt(QStringLiteral("%1 nennt die Seite %2, sie hat aber nur die Seiten 0 bis %3.")
                             .arg(wessen)
                             .arg(nummer)
-                            .arg(seiten.anzahl()));
+                            .arg(qint64(seiten.anzahl()) - 1));
         out.push_back(quint32(nummer));
     };
     const unsigned char* k = roh(karte);

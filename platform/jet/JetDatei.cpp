@@ -42,6 +42,26 @@ void rc4(const unsigned char* schluessel, int laenge, unsigned char* daten, int 
     }
 }
 
+// A password as Access keeps it: characters from the first on (UTF-16 from
+// Jet 4 on, single bytes before), zeros after them. Other bytes in its place
+// are damage, not a password.
+bool kennwortIstText(const unsigned char* kennwort, int laenge, bool breit)
+{
+    const int breite = breit ? 2 : 1;
+    bool ende = false;
+    for (int i = 0; i + breite <= laenge; i += breite) {
+        const unsigned zeichen = breit ? unsigned(kennwort[i] | (kennwort[i + 1] << 8)) : kennwort[i];
+        if (zeichen == 0) {
+            ende = true;
+            continue;
+        }
+        const bool steuerzeichen = zeichen < 0x20 || zeichen == 0x7f || (breit && zeichen >= 0x80 && zeichen < 0xa0);
+        if (ende || steuerzeichen)
+            return false;
+    }
+    return true;
+}
+
 struct Kopf {
     int fassung = 0;  // 0 Jet 3, 1 Jet 4, 2 and on ACE
     int seite = 4096;
@@ -72,8 +92,11 @@ Kopf kopfPruefen(const QString& pfad)
         beschaedigt(QStringLiteral("sie nennt eine unbekannte Fassung der Datenbank (%1).").arg(kopf.fassung));
     kopf.seite = kopf.fassung == 0 ? 2048 : 4096;
     const qint64 groesse = datei.size();
-    if (groesse < 3 * kopf.seite || groesse % kopf.seite != 0)
+    if (groesse % kopf.seite != 0)
         beschaedigt(QStringLiteral("sie ist abgeschnitten (%1 Bytes, keine ganze Zahl von Seiten).").arg(groesse));
+    if (groesse < 3 * kopf.seite)
+        beschaedigt(QStringLiteral("sie ist abgeschnitten (%1 Bytes, weniger als die drei Seiten jeder Datenbank).")
+                        .arg(groesse));
 
     auto* p = reinterpret_cast<unsigned char*>(seite.data());
     const unsigned char kopfschluessel[] = {0xc7, 0xda, 0x39, 0x6b};
@@ -94,11 +117,17 @@ Kopf kopfPruefen(const QString& pfad)
         const auto tag = static_cast<qint32>(std::floor(erstellt));
         std::memcpy(maske.data(), &tag, 4);
     }
+    std::array<unsigned char, 40> kennwort{};
+    bool mitKennwort = false;
     for (int i = 0; i < kennwortLaenge; ++i) {
-        if ((p[0x42 + i] ^ maske[size_t(i % 4)]) != 0)
-            throw JetFehler(JetFehler::Grund::Kennwort,
-                            QStringLiteral("Sie ist mit einem Kennwort geschützt; entfernen Sie es zuerst in Access."));
+        kennwort[size_t(i)] = p[0x42 + i] ^ maske[size_t(i % 4)];
+        mitKennwort = mitKennwort || kennwort[size_t(i)] != 0;
     }
+    if (mitKennwort && !kennwortIstText(kennwort.data(), kennwortLaenge, kopf.fassung != 0))
+        beschaedigt(QStringLiteral("an der Stelle ihres Kennworts steht kein Text."));
+    if (mitKennwort)
+        throw JetFehler(JetFehler::Grund::Kennwort,
+                        QStringLiteral("Sie ist mit einem Kennwort geschützt; entfernen Sie es zuerst in Access."));
     kopf.codepage = p[0x3c] | (p[0x3d] << 8);
     return kopf;
 }

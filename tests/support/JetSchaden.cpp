@@ -160,6 +160,14 @@ const std::vector<Schaden>& schaeden()
                             }));
         s.push_back(schaden("AmEndeDreiSeitenAbgeschnitten", "sie hat aber nur",
                             [](const QString& pfad, const Lageplan& plan) { abschneiden(pfad, plan.seiten - 3); }));
+        s.push_back(schaden("AufZweiSeitenAbgeschnitten", "(8192 Bytes, weniger als die drei Seiten jeder Datenbank)",
+                            [](const QString& pfad, const Lageplan&) { abschneiden(pfad, 2); }));
+        s.push_back(schaden("MittenInEinerSeiteAbgeschnitten", "(12388 Bytes, keine ganze Zahl von Seiten)",
+                            [](const QString& pfad, const Lageplan&) {
+                                QFile f(pfad);
+                                if (!f.resize(3 * Seite + 100))
+                                    throw std::logic_error("nicht kürzbar");
+                            }));
         s.push_back(schaden("InDerMitteAbgeschnitten", "sie hat aber nur",
                             [](const QString& pfad, const Lageplan& plan) { abschneiden(pfad, plan.seiten / 2); }));
         s.push_back(schaden("KartenzeigerDerTabelle",

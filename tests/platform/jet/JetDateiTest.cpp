@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string_view>
 #include <limits>
 
 using namespace testing_support;
@@ -230,13 +231,31 @@ QByteArray byteAendern(QByteArray b, int stelle)
     return b;
 }
 
+// A Jet 4 file without a password given one: its masked and encrypted bytes
+// turn into the password's UTF-16 bytes when XORed with them.
+QByteArray kennwortSetzen(QByteArray b, std::u16string_view kennwort)
+{
+    for (size_t i = 0; i < kennwort.size(); ++i) {
+        b[int(0x42 + 2 * i)] = char(b[int(0x42 + 2 * i)] ^ char(kennwort[i] & 0xff));
+        b[int(0x43 + 2 * i)] = char(b[int(0x43 + 2 * i)] ^ char(kennwort[i] >> 8));
+    }
+    return b;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kopf, Verweigert,
     ::testing::Values(
         Verweigerung{"Verschluesselt", [](QByteArray b) { return byteAendern(b, 0x3f); },
                      jet::JetFehler::Grund::Verschluesselt, "verschlüsselt"},
-        Verweigerung{"Kennwort", [](QByteArray b) { return byteAendern(b, 0x42 + 6); },
-                     jet::JetFehler::Grund::Kennwort, "Kennwort"},
+        Verweigerung{"Kennwort", [](QByteArray b) { return kennwortSetzen(b, u"geheim"); },
+                     jet::JetFehler::Grund::Kennwort, "Kennwort geschützt"},
+        Verweigerung{"KennwortAusZwanzigZeichen", [](QByteArray b) { return kennwortSetzen(b, u"Ä1234567890123456789"); },
+                     jet::JetFehler::Grund::Kennwort, "Kennwort geschützt"},
+        // Damage where the password lies: no text from the first character on.
+        Verweigerung{"KennwortstelleNachEinerNull", [](QByteArray b) { return byteAendern(b, 0x42 + 6); },
+                     jet::JetFehler::Grund::Beschaedigt, "an der Stelle ihres Kennworts steht kein Text"},
+        Verweigerung{"KennwortstelleMitSteuerzeichen", [](QByteArray b) { return kennwortSetzen(b, u"ab\x01"); },
+                     jet::JetFehler::Grund::Beschaedigt, "an der Stelle ihres Kennworts steht kein Text"},
         Verweigerung{"Abgeschnitten", [](QByteArray b) { return b.left(b.size() / 2 + 100); },
                      jet::JetFehler::Grund::Beschaedigt, "abgeschnitten"},
         Verweigerung{"NurDerKopf", [](QByteArray b) { return b.left(300); }, jet::JetFehler::Grund::Beschaedigt,
