@@ -123,11 +123,12 @@ Kopf kopfPruefen(const QString& pfad)
         kennwort[size_t(i)] = p[0x42 + i] ^ maske[size_t(i % 4)];
         mitKennwort = mitKennwort || kennwort[size_t(i)] != 0;
     }
-    if (mitKennwort && !kennwortIstText(kennwort.data(), kennwortLaenge, kopf.fassung != 0))
-        beschaedigt(QStringLiteral("an der Stelle ihres Kennworts steht kein Text."));
-    if (mitKennwort)
+    if (mitKennwort) {
+        if (!kennwortIstText(kennwort.data(), kennwortLaenge, kopf.fassung != 0))
+            beschaedigt(QStringLiteral("an der Stelle ihres Kennworts steht kein Text."));
         throw JetFehler(JetFehler::Grund::Kennwort,
                         QStringLiteral("Sie ist mit einem Kennwort geschützt; entfernen Sie es zuerst in Access."));
+    }
     kopf.codepage = p[0x3c] | (p[0x3d] << 8);
     return kopf;
 }
