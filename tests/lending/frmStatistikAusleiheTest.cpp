@@ -8,6 +8,7 @@
 #include "reports/ExcelAusgabe.h"
 #include "tests/lending/Ausleihkatalog.h"
 #include "tests/platform/xls/XlsLeser.h"
+#include "tests/support/Listenzeilen.h"
 #include "tests/support/RohSqlite.h"
 
 #include <QApplication>
@@ -117,14 +118,8 @@ TEST(frmStatistikAusleihe, AStoredTabOrLineBreakMovesNoColumn)
     k.ausführen("INSERT INTO Ausleihe VALUES ('Heat\tDirector''s Cut', 'Jo\r\nAnn', '03.03.2025', Null)");
     frmStatistikAusleihe* f = öffnen(k);
     ASSERT_TRUE(f);
-    const auto gezeigt = [](const vb::ListBox* liste, const QString& anfang) {
-        for (int i = 0; i < liste->count(); ++i)
-            if (liste->text(i).startsWith(anfang))
-                return liste->shownText(i).split('\t');
-        return QStringList();
-    };
-    EXPECT_EQ(gezeigt(f->lfAusleihe, "Heat\t"), (QStringList{"Heat Director's Cut", "1"}));
-    EXPECT_EQ(gezeigt(f->lfWer, "Jo\r\n"), (QStringList{"Jo Ann", "1"}));
+    EXPECT_EQ(gezeigteZellen(f->lfAusleihe, "Heat\t"), (QStringList{"Heat Director's Cut", "1"}));
+    EXPECT_EQ(gezeigteZellen(f->lfWer, "Jo\r\n"), (QStringList{"Jo Ann", "1"}));
     schliessen(f);
 }
 

@@ -8,6 +8,7 @@
 #include "tests/platform/xls/XlsLeser.h"
 #include "tests/reports/Berichtkatalog.h"
 #include "tests/reports/Hauptfensterattrappe.h"
+#include "tests/support/Listenzeilen.h"
 
 #include <QApplication>
 #include <QDir>
@@ -149,14 +150,8 @@ TEST(frmStatistik, AStoredTabOrLineBreakMovesNoColumn)
     Statistikkatalog k;
     k.titel("Titel, Anzahl, Format, Cat, Qualität, Mappe", {"G", 1, "Blu\tRay", "Sci\r\nFi", "1", "M1"});
     frmStatistik& s = k.öffnen();
-    const auto gezeigt = [](const vb::ListBox* box, const QString& anfang) {
-        for (int i = 0; i < box->count(); ++i)
-            if (box->text(i).startsWith(anfang))
-                return box->shownText(i).split('\t');
-        return QStringList();
-    };
-    EXPECT_EQ(gezeigt(s.lfFormat, "Blu\tRay"), (QStringList{"Blu Ray", "1"}));
-    EXPECT_EQ(gezeigt(s.lfCat, "Sci\r\nFi"), (QStringList{"Sci Fi", "1"}));
+    EXPECT_EQ(gezeigteZellen(s.lfFormat, "Blu\tRay"), (QStringList{"Blu Ray", "1"}));
+    EXPECT_EQ(gezeigteZellen(s.lfCat, "Sci\r\nFi"), (QStringList{"Sci Fi", "1"}));
 }
 
 TEST(frmStatistik, MissingCatalogueSaysSoAndCreatesNoFile)

@@ -189,6 +189,8 @@ TEST_F(Einzelinstanz, AListenerOfAnotherUserOnOurSocketIsNotBelieved)
     EXPECT_FALSE(first.anotherIsRunning()) << "the start goes on: no instance of ours runs";
     int raised = 0;
     first.serve([&](const Activation&) { ++raised; });
+    // Its probe reached the stranger, who counts it once the probe hangs up.
+    ASSERT_TRUE(wartenAuf([&] { return fremd.verbindungen() == 1; }));
     // It took the socket's place: the next start reaches it, not the stranger.
     const int before = fremd.verbindungen();
     LocalSingleInstance second(programm.path());
