@@ -442,13 +442,8 @@ TEST(Menue, HelpWithNothingToOpenItSaysSoAndNamesTheFile)
     f.c.mnuHilfe->trigger();
     const QString hilfe = p.folder.file("help.html");
     EXPECT_EQ(p.fake.shell.opened, QStringList({hilfe}));
-    ASSERT_EQ(p.fake.messages.shown.size(), 1u);
-    EXPECT_EQ(p.fake.messages.shown[0].prompt,
-              "Die Hilfe kann nicht angezeigt werden:\n\n" + hilfe
-                  + "\n\nEs ist kein Programm eingerichtet, das Seiten im Browser öffnet (xdg-open aus dem Paket "
-                    "xdg-utils). Öffnen Sie die Datei bitte selbst in Ihrem Browser.");
-    EXPECT_EQ(p.fake.messages.shown[0].flags, sys::mb::Exclamation);
-    EXPECT_EQ(p.fake.messages.shown[0].title, "Hilfe");
+    EXPECT_EQ(p.fake.messages.shown,
+              std::vector{seiteNichtGeöffnet("Die Hilfe kann nicht angezeigt werden", hilfe, "Hilfe")});
     EXPECT_TRUE(f.isVisible());
 }
 

@@ -166,13 +166,9 @@ TEST_P(HTMLBerichte, WithNothingToOpenThePageABoxNamesTheWrittenFile)
     fall.tun(h);
     const QString pfad = k.folder.file(QString::fromUtf8(fall.datei));
     EXPECT_EQ(k.fake.shell.opened, QStringList{pfad});
-    ASSERT_EQ(k.fake.messages.shown.size(), 1u);
-    EXPECT_EQ(k.fake.messages.shown[0].prompt,
-              "Der Bericht ist geschrieben, kann aber nicht angezeigt werden:\n\n" + pfad
-                  + "\n\nEs ist kein Programm eingerichtet, das Seiten im Browser öffnet (xdg-open aus dem Paket "
-                    "xdg-utils). Öffnen Sie die Datei bitte selbst in Ihrem Browser.");
-    EXPECT_EQ(k.fake.messages.shown[0].flags, sys::mb::Exclamation);
-    EXPECT_EQ(k.fake.messages.shown[0].title, "HTML Datei erstellen");
+    EXPECT_EQ(k.fake.messages.shown,
+              std::vector{seiteNichtGeöffnet("Der Bericht ist geschrieben, kann aber nicht angezeigt werden", pfad,
+                                             "HTML Datei erstellen")});
     EXPECT_EQ(seiteLesen(pfad)["titel"].toString(), fall.titel) << "the page is there to open";
     EXPECT_TRUE(h.isVisible());
 }
