@@ -130,8 +130,7 @@ void waehrendDesAufbaus(QtMsgType typ, const QMessageLogContext& kontext, const 
         std::fflush(stderr);
         std::_Exit(1);
     }
-    Zurueckgehalten->push_back(
-        {typ, kontext.file, kontext.line, kontext.function, kontext.category, text});
+    Zurueckgehalten->push_back({typ, kontext.file, kontext.line, kontext.function, kontext.category, text});
 }
 
 const char* oderNull(const QByteArray& text)
