@@ -20,7 +20,7 @@ int main(int argc, char** argv)
         return *ende;
     const sys::Activation start = sys::activationOfThisStart();
 
-    QApplication app(argc, argv);
+    const auto app = sys::anwendung(argc, argv, aufruf);
     QApplication::setApplicationVersion(QStringLiteral(RONDAVEX_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(RONDAVEX_DESKTOP_ID));
     sys::ProgramContext kontext(QStringLiteral("Rondavex"), sys::programTitle(), sys::ProgramContext::Instances::One,

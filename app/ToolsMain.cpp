@@ -16,7 +16,7 @@ int main(int argc, char** argv)
     if (const auto ende = sys::startoptionen(argc, argv, aufruf))
         return *ende;
 
-    QApplication app(argc, argv);
+    const auto app = sys::anwendung(argc, argv, aufruf);
     QApplication::setApplicationVersion(QStringLiteral(RONDAVEX_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(RONDAVEX_DESKTOP_ID));
     sys::ProgramContext kontext(QStringLiteral("Rondavex-Tools"), QStringLiteral("Tools"),

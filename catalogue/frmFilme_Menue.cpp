@@ -6,6 +6,7 @@
 #include "frame/frmAbout.h"
 #include "frame/frmCredits.h"
 #include "frame/frmOptionen.h"
+#include "reports/frmHTML.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -131,7 +132,10 @@ void frmFilme::menüVerbinden()
     connect(c.mnuBeenden, &QAction::triggered, this, [this] { programmBeenden(); });
     connect(c.mnuAktualisieren, &QAction::triggered, this, [this] { przAktualisieren(); });
     connect(c.mnuHilfe, &QAction::triggered, this,
-            [this] { m_services.shell->open(m_services.file(QStringLiteral("help.html"))); });
+            [this] {
+                reports::HTMLShowReport(m_services, m_services.file(QStringLiteral("help.html")), reports::Seite::Hilfe,
+                                        QStringLiteral("Hilfe"));
+            });
     connect(c.mnuTools, &QAction::triggered, this, &frmFilme::mnuTools_Click);
     connect(c.mnuOptionen, &QAction::triggered, this, [this] { frmOptionen::zeigen(m_services, this); });
     connect(c.mnuAbout, &QAction::triggered, this, [this] { frmAbout::zeigen(m_services, this); });

@@ -24,14 +24,15 @@ std::optional<int> zahl(const sys::UserStore& store, const QString& abschnitt, c
     return ok ? std::optional<int>(wert) : std::nullopt;
 }
 
-// The screen that shows the window's top edge, enough of it to take hold of.
+// The screen that shows the window's top edge, enough of it to take hold of:
+// a grip of 40 pixels each way (the whole edge of a smaller window).
 const QScreen* zeigendeAnzeige(const QRect& platz)
 {
     constexpr int Griff = 40;
     const QRect oben(platz.left(), platz.top(), platz.width(), std::min(platz.height(), Griff));
     for (const QScreen* anzeige : QGuiApplication::screens()) {
         const QRect sichtbar = anzeige->availableGeometry().intersected(oben);
-        if (sichtbar.width() >= std::min(platz.width(), Griff) && !sichtbar.isEmpty())
+        if (sichtbar.width() >= std::min(platz.width(), Griff) && sichtbar.height() >= oben.height())
             return anzeige;
     }
     return nullptr;

@@ -12,6 +12,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 const QString Weiß = QStringLiteral("16777215");
@@ -89,6 +92,20 @@ const Standardwert DesignStandard[] = {
 };
 
 const char* const FeldwortStandard[7] = {"Mappe", "Qualität", "Format", "Titel", "Anzahl CDs", "Ausleiher", "Kategorie"};
+
+// A reminder interval the window stores: empty, or a whole number of days
+// that the main window can count with (a Long).
+bool erinnerungstage(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return true;
+    if (!std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return false;
+    bool ok = false;
+    const qlonglong tage = t.toLongLong(&ok);
+    return ok && tage <= std::numeric_limits<qint32>::max();
+}
 
 QString an(const QAbstractButton* b, const char* ja = "1", const char* nein = "0")
 {
@@ -391,6 +408,17 @@ void frmOptionen::cmdFont_Click()
 
 bool frmOptionen::przOptionenSpeichern()
 {
+    // The reminder counts whole days: a value it cannot count is not stored,
+    // where it would only show at "überfällige Ausleihen" much later.
+    if (!erinnerungstage(tfTage->text())) {
+        m_services.messages->msgBox(QStringLiteral("Das Erinnerungsintervall \"") + tfTage->text()
+                                        + QStringLiteral("\" ist keine Anzahl von Tagen.\n\nBitte geben Sie eine ganze "
+                                                         "Zahl ein (zum Beispiel 14) oder lassen Sie das Feld leer."),
+                                    sys::mb::Exclamation, windowTitle());
+        tfTage->setFocus();
+        tfTage->selectAll();
+        return false;
+    }
     for (int i = 0; i < 7; ++i) {
         m_label[i]->setText(m_tfLabel[i]->text());
         m_feldwort[i] = m_tfLabel[i]->text();

@@ -16,6 +16,7 @@
 #include "reports/HTMLBericht.h"
 #include "reports/Zeilenquelle.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -24,9 +25,18 @@
 
 namespace reports {
 
-bool HTMLShowReport(const sys::Services& services, const QString& datei)
+bool HTMLShowReport(const sys::Services& services, const QString& datei, Seite seite, const QString& titel)
 {
-    return services.shell->open(datei);
+    if (services.shell->open(datei))
+        return true;
+    const QString was = seite == Seite::Bericht ? QStringLiteral("Der Bericht ist geschrieben, kann aber nicht angezeigt werden:")
+                                                : QStringLiteral("Die Hilfe kann nicht angezeigt werden:");
+    services.messages->msgBox(was + QStringLiteral("\n\n") + QDir::toNativeSeparators(datei)
+                                  + QStringLiteral("\n\nEs ist kein Programm eingerichtet, das Seiten im Browser öffnet "
+                                                   "(xdg-open aus dem Paket xdg-utils). Öffnen Sie die Datei bitte selbst "
+                                                   "in Ihrem Browser."),
+                              sys::mb::Exclamation, titel);
+    return false;
 }
 
 }  // namespace reports
@@ -350,7 +360,7 @@ bool frmHTML::bericht(const QString& sql, const QVariantList& werte, const QStri
                                     reports::HTMLFenstertitel);
         return false;
     }
-    reports::HTMLShowReport(m_services, pfad);
+    reports::HTMLShowReport(m_services, pfad, reports::Seite::Bericht, reports::HTMLFenstertitel);
     return true;
 }
 

@@ -28,8 +28,13 @@ class ComboBox;
 
 namespace reports {
 
-// Opens a written report's first page in the user's browser.
-bool HTMLShowReport(const sys::Services& services, const QString& datei);
+// What a page handed to the browser is.
+enum class Seite { Bericht, Hilfe };
+
+// Opens a page in the user's browser. When no program opens it (a desktop
+// without xdg-open), a box with `titel` says so and names the file, which the
+// user may then open himself; false.
+bool HTMLShowReport(const sys::Services& services, const QString& datei, Seite seite, const QString& titel);
 
 inline const QString HTMLFenstertitel = QStringLiteral("HTML Datei erstellen");
 

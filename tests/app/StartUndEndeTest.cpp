@@ -148,6 +148,7 @@ struct Befehlszeile {
     int status;
     QString out;  // the whole of stdout, or its first line when it ends in "…"
     QString err;
+    const char* display = nullptr;  // DISPLAY, none when null
 };
 
 const QString HilfeRondavex = "Aufruf: rondavex [--help | --version]\n…";
@@ -166,6 +167,18 @@ const Befehlszeile befehlszeilen[] = {
      "rondavex-tools: unbekannte Option \"-v\"\nAufruf: rondavex-tools [--help | --version]\n"},
     {"ToolsArgument", "tools", {"filme.mdb"}, 2, "",
      "rondavex-tools: unerwartetes Argument \"filme.mdb\"\nAufruf: rondavex-tools [--help | --version]\n"},
+    {"RondavexUnknownAfterVersion", "Rondavex", {"--version", "--bogus"}, 2, "",
+     "rondavex: unbekannte Option \"--bogus\"\nAufruf: rondavex [--help | --version]\n"},
+    {"ToolsUnknownAfterHelp", "tools", {"--help", "--bogus"}, 2, "",
+     "rondavex-tools: unbekannte Option \"--bogus\"\nAufruf: rondavex-tools [--help | --version]\n"},
+    {"RondavexSessionWithoutItsName", "Rondavex", {"-session"}, 2, "",
+     "rondavex: zur Option \"-session\" fehlt der Wert\nAufruf: rondavex [--help | --version]\n"},
+    {"RondavexWithoutADisplay", "Rondavex", {}, 1, "",
+     "rondavex: keine Anzeige gefunden (weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt)\n"},
+    {"ToolsWithoutADisplay", "tools", {}, 1, "",
+     "rondavex-tools: keine Anzeige gefunden (weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt)\n"},
+    {"RondavexWithADisplayNoServerAnswers", "Rondavex", {"-session", "abc"}, 1, "",
+     "rondavex: keine Anzeige gefunden (DISPLAY \":64999\" nicht erreichbar)\n", ":64999"},
 };
 
 }  // namespace
@@ -180,6 +193,8 @@ TEST_P(Optionen, AreAnsweredWithoutADisplayAndWithoutTouchingAnyFolder)
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.remove("DISPLAY");
     env.remove("WAYLAND_DISPLAY");
+    if (b.display)
+        env.insert("DISPLAY", b.display);
     env.insert("HOME", home.path());
     env.insert("XDG_RUNTIME_DIR", laufzeit.path());
     env.remove("XDG_DATA_HOME");

@@ -5,9 +5,12 @@
 #include "tests/Quellordner.h"
 #include "tests/app/Programmordner.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <xcb/xcb.h>
@@ -255,4 +258,36 @@ TEST(X11, ALaterStartTakesTheFocusBackWithItsStartupIdAndEndsItsFeedback)
     EXPECT_TRUE(fokus) << "focus on " << x.focus() << ", not a window of the running program";
     EXPECT_EQ(nachrichten, QList<QByteArray>{"remove: ID=\"" + id.toUtf8() + "\""});
     EXPECT_EQ(first.process.state(), QProcess::Running);
+}
+
+// The shell that "Hilfe" and the reports use hands a page to xdg-open, and
+// says it could not where xdg-open is missing (xdg-utils is only recommended),
+// so that the window can tell the user.
+TEST(X11, ThePageGoesToXdgOpenAndWithoutItTheShellSaysItCouldNot)
+{
+    XServer x;
+    if (!x.ok())
+        GTEST_SKIP() << "no Xvfb installed";
+    TempFolder ohne;
+    TempFolder mit;
+    const QString protokoll = mit.file("geoeffnet");
+    mit.write("xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + protokoll.toUtf8() + "'\n");
+    ASSERT_TRUE(QFile::setPermissions(mit.file("xdg-open"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString seite = mit.write("Seite mit Leerzeichen.HTML", "<html></html>");
+
+    const auto öffnen = [&](const QString& pfad) {
+        QProcessEnvironment env = aufX(x);
+        env.insert("PATH", pfad);
+        // Desktops with their own opener are not the case here.
+        for (const char* v : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
+            env.remove(v);
+        Programmstart probe(RDX_OEFFNEN_PROBE, env, {seite});
+        EXPECT_TRUE(probe.process.waitForFinished(15000));
+        return probe.process.exitCode();
+    };
+    EXPECT_EQ(öffnen(ohne.path()), 1) << "no xdg-open: the shell says it could not";
+    EXPECT_FALSE(QFileInfo::exists(protokoll));
+    EXPECT_EQ(öffnen(mit.path()), 0);
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(protokoll); }, 10000));
+    EXPECT_EQ(QString::fromUtf8(testing_support::fileBytes(protokoll)).trimmed(), QString::fromUtf8(QUrl::fromLocalFile(seite).toEncoded()));
 }

@@ -432,6 +432,21 @@ TEST(Menue, InfoWithoutRecordWarnsAndHelpOpensTheHelpPage)
     EXPECT_EQ(p.fake.shell.opened, QStringList({p.folder.file("help.html")}));
 }
 
+TEST(Menue, HelpWithNothingToOpenItSaysSoAndNamesTheFile)
+{
+    Programmordner p;
+    p.fake.shell.succeed = false;
+    frmFilme f(p.fake.services);
+    ASSERT_TRUE(f.Form_Load());
+    f.show();
+    f.c.mnuHilfe->trigger();
+    const QString hilfe = p.folder.file("help.html");
+    EXPECT_EQ(p.fake.shell.opened, QStringList({hilfe}));
+    EXPECT_EQ(p.fake.messages.shown,
+              std::vector{seiteNichtGeöffnet("Die Hilfe kann nicht angezeigt werden", hilfe, "Hilfe")});
+    EXPECT_TRUE(f.isVisible());
+}
+
 TEST(Menue, ToolsThatCannotStartKeepTheMainWindowOpen)
 {
     Programmordner p;

@@ -17,9 +17,24 @@ using namespace testing_support;
 
 namespace {
 
-const double Schriftgrade[] = {8, 10, 12, 14};
+struct Schrift {
+    const char* name;
+    double punkte;
+    int dehnung;
+};
 
-class Beschriftung : public ::testing::TestWithParam<std::tuple<Fensterfall, double>> {};
+// The desktop's sizes, and a condensed face whose line height outgrows its
+// letters' width: the form must grow by the taller of the two.
+const Schrift Schriften[] = {
+    {"8pt", 8, 100}, {"10pt", 10, 100}, {"12pt", 12, 100}, {"14pt", 14, 100}, {"12ptSchmal", 12, 62},
+};
+
+void PrintTo(const Schrift& s, std::ostream* os)
+{
+    *os << s.name;
+}
+
+class Beschriftung : public ::testing::TestWithParam<std::tuple<Fensterfall, Schrift>> {};
 
 std::string zeilen(const std::vector<std::string>& funde)
 {
@@ -33,22 +48,21 @@ std::string zeilen(const std::vector<std::string>& funde)
 
 TEST_P(Beschriftung, EveryCaptionIsWholeAndEveryControlLiesInItsWindow)
 {
-    const auto& [fall, punkte] = GetParam();
-    Anwendungsschrift schrift(punkte);
+    const auto& [fall, face] = GetParam();
+    Anwendungsschrift schrift(face.punkte, face.dehnung);
     auto sitzung = fall.öffnen();
     ASSERT_NE(sitzung->fenster, nullptr);
     ASSERT_TRUE(sitzung->fenster->isVisible());
     const auto funde = zugeschnitten(sitzung->fenster);
-    EXPECT_TRUE(funde.empty()) << fall.name << " at " << punkte << " pt, scale "
+    EXPECT_TRUE(funde.empty()) << fall.name << " at " << face.name << ", scale "
                                << QApplication::primaryScreen()->devicePixelRatio() << ":" << zeilen(funde);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fenster, Beschriftung,
                          ::testing::Combine(::testing::ValuesIn(alleFenster().begin(), alleFenster().end()),
-                                            ::testing::ValuesIn(Schriftgrade)),
+                                            ::testing::ValuesIn(Schriften)),
                          [](const auto& fall) {
-                             return std::string(std::get<0>(fall.param).name) + "_"
-                                  + std::to_string(int(std::get<1>(fall.param))) + "pt";
+                             return std::string(std::get<0>(fall.param).name) + "_" + std::get<1>(fall.param).name;
                          });
 
 // A larger font grows the whole form: the window, its controls' places and

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -23,6 +24,11 @@ struct Fensterfall {
     const char* name;
     std::unique_ptr<Sitzung> (*öffnen)();
 };
+
+inline void PrintTo(const Fensterfall& f, std::ostream* os)
+{
+    *os << f.name;
+}
 
 // Every window of the catalogue program and the tools program, the main
 // window and the scan window also in their other modes.

@@ -46,6 +46,13 @@ const Fall Fälle[] = {
     {"LargerThanItsScreen", {1950, 10, 2500, 1600}, false, Ende::Beenden, {1950, 10, 1280, 1024}},
     {"OffEveryScreen", {5000, 1300, 1000, 800}, false, Ende::Schliessfeld, {}},
     {"BelowEveryScreen", {200, 1250, 1000, 800}, false, Ende::Beenden, {}},
+    // Its top edge must show enough to take hold of, 40 pixels each way.
+    {"FortyPixelsOfItsTopEdgeAtTheRight", {3160, 100, 1000, 800}, false, Ende::Beenden, {3160, 100, 1000, 800}},
+    {"ThirtyNinePixelsOfItsTopEdgeAtTheRight", {3161, 100, 1000, 800}, false, Ende::Beenden, {}},
+    {"OnePixelOfItsTopEdgeAtTheRight", {3199, 100, 1000, 800}, false, Ende::Schliessfeld, {}},
+    {"OnePixelOfItsTopEdgeAtTheLeft", {-999, 100, 1000, 800}, false, Ende::Schliessfeld, {}},
+    {"FortyRowsOfItsTopAtTheBottom", {200, 1160, 1000, 800}, false, Ende::Beenden, {200, 1160, 1000, 800}},
+    {"OneRowOfItsTopAtTheBottom", {200, 1199, 1000, 800}, false, Ende::Beenden, {}},
 };
 
 // The program folder with the per-user store as a file of its own.

@@ -583,6 +583,56 @@ TEST_F(Optionen, AFileThatTakesNoChangeIsNamedAndWhatWasEnteredStays)
     EXPECT_FALSE(fenster->isVisible());
 }
 
+// The reminder counts whole days: anything else is refused where it is typed,
+// with nothing of the entries saved, instead of complaining at the overdue list.
+TEST_F(Optionen, AnIntervalThatIsNoNumberOfDaysIsRefusedAndNothingIsSaved)
+{
+    struct Fall {
+        const char* getippt;
+        const char* gespeichert;  // nullptr: refused
+    } const faelle[] = {
+        {"abc", nullptr},        {"14,5", nullptr},       {"-3", nullptr},  {"1e3", nullptr},
+        {"2147483648", nullptr}, {"30", "30"},            {" 7 ", "7"},     {"0", "0"},
+        {"2147483647", "2147483647"},                     {"", ""},
+    };
+    for (const bool mitOk : {false, true}) {
+        for (const auto& f : faelle) {
+            SCOPED_TRACE(std::string(f.getippt) + (mitOk ? " OK" : " Apply"));
+            SetUp();
+            fake.messages.shown.clear();
+            haupt.aktualisiert = 0;
+            auto fenster = öffnen();
+            const QByteArray vorherIni = folder.read("Cd.ini");
+            const QByteArray vorherLng = folder.read("deutsch.lng");
+            fenster->tfFilmURL->setText(QStringLiteral("www.neu.example"));
+            fenster->tfLabel(3)->setText(QStringLiteral("Medium"));
+            fenster->tfTage->setText(QString::fromUtf8(f.getippt));
+            (mitOk ? fenster->cmdOK : fenster->cmdÜbernehmen)->click();
+            if (f.gespeichert) {
+                EXPECT_TRUE(fake.messages.shown.empty()) << fake.messages.prompts().join('|').toStdString();
+                EXPECT_EQ(cd("Funktionen", "Erinnerungsintervall"), QString::fromUtf8(f.gespeichert));
+                EXPECT_EQ(cd("URL", "Film"), QStringLiteral("www.neu.example"));
+                EXPECT_EQ(haupt.aktualisiert, 1);
+                continue;
+            }
+            ASSERT_EQ(fake.messages.shown.size(), 1u);
+            EXPECT_EQ(fake.messages.shown[0].prompt,
+                      QStringLiteral("Das Erinnerungsintervall \"%1\" ist keine Anzahl von Tagen.\n\nBitte geben Sie "
+                                     "eine ganze Zahl ein (zum Beispiel 14) oder lassen Sie das Feld leer.")
+                          .arg(QString::fromUtf8(f.getippt)));
+            EXPECT_EQ(fake.messages.shown[0].flags, sys::mb::Exclamation);
+            EXPECT_EQ(fake.messages.shown[0].title, QStringLiteral("Optionen"));
+            EXPECT_EQ(folder.read("Cd.ini"), vorherIni);
+            EXPECT_EQ(folder.read("deutsch.lng"), vorherLng);
+            EXPECT_EQ(haupt.aktualisiert, 0);
+            EXPECT_TRUE(fenster->isVisible()) << "the window stays open to mend the entry";
+            EXPECT_EQ(fenster->focusWidget(), fenster->tfTage);
+            EXPECT_EQ(fenster->tfTage->selectedText(), QString::fromUtf8(f.getippt));
+            EXPECT_EQ(fenster->tfFilmURL->text(), QStringLiteral("www.neu.example")) << "what was entered stays";
+        }
+    }
+}
+
 TEST_F(Optionen, TheWindowsOwnLookFollowsItsRules)
 {
     struct Fall {

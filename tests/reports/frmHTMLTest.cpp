@@ -154,6 +154,25 @@ TEST_P(HTMLBerichte, WritesThePageAndOpensIt)
     EXPECT_EQ(spalte(seite, fall.spalte), fall.werte);
 }
 
+// A desktop without a program to open pages with (no xdg-open): the box names
+// the page that was written, which the user can open himself.
+TEST_P(HTMLBerichte, WithNothingToOpenThePageABoxNamesTheWrittenFile)
+{
+    const auto& fall = GetParam();
+    HTMLKatalog k;
+    k.fake.shell.succeed = false;
+    frmHTML& h = k.öffnen();
+    h.show();
+    fall.tun(h);
+    const QString pfad = k.folder.file(QString::fromUtf8(fall.datei));
+    EXPECT_EQ(k.fake.shell.opened, QStringList{pfad});
+    EXPECT_EQ(k.fake.messages.shown,
+              std::vector{seiteNichtGeöffnet("Der Bericht ist geschrieben, kann aber nicht angezeigt werden", pfad,
+                                             "HTML Datei erstellen")});
+    EXPECT_EQ(seiteLesen(pfad)["titel"].toString(), fall.titel) << "the page is there to open";
+    EXPECT_TRUE(h.isVisible());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Berichte, HTMLBerichte,
     testing::Values(

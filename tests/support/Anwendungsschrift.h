@@ -10,13 +10,15 @@ namespace testing_support {
 
 class Anwendungsschrift {
 public:
-    // No size keeps the platform's face.
-    explicit Anwendungsschrift(std::optional<double> punkte) : m_vorher(QApplication::font())
+    // No size keeps the platform's face. A stretch below 100 narrows its
+    // letters and keeps its line height, as a condensed system font does.
+    explicit Anwendungsschrift(std::optional<double> punkte, int dehnung = 100) : m_vorher(QApplication::font())
     {
         if (!punkte)
             return;
         QFont schrift = m_vorher;
         schrift.setPointSizeF(*punkte);
+        schrift.setStretch(dehnung);
         QApplication::setFont(schrift);
     }
     ~Anwendungsschrift() { QApplication::setFont(m_vorher); }

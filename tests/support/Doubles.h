@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <deque>
 #include <optional>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -23,7 +24,23 @@ struct ShownMessage {
     QString prompt;
     int flags = 0;
     QString title;
+    bool operator==(const ShownMessage&) const = default;
 };
+
+inline void PrintTo(const ShownMessage& m, std::ostream* os)
+{
+    *os << '"' << m.prompt.toStdString() << "\" (flags " << m.flags << ", title \"" << m.title.toStdString() << "\")";
+}
+
+// The box of a page that no program on the desktop opens: what the page is
+// ("Der Bericht ist geschrieben", "Die Hilfe"), and the file to open by hand.
+inline ShownMessage seiteNichtGeöffnet(const QString& was, const QString& datei, const QString& titel)
+{
+    return {was + QStringLiteral(":\n\n") + datei
+                + QStringLiteral("\n\nEs ist kein Programm eingerichtet, das Seiten im Browser öffnet (xdg-open aus "
+                                 "dem Paket xdg-utils). Öffnen Sie die Datei bitte selbst in Ihrem Browser."),
+            sys::mb::Exclamation, titel};
+}
 
 class FakeMessages : public sys::MessageService {
 public:

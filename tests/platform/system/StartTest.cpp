@@ -72,15 +72,23 @@ const Aufruf aufrufe[] = {
     {"NoArguments", {}, std::nullopt, "", ""},
     {"Help", {"--help"}, 0, Hilfe, ""},
     {"Version", {"--version"}, 0, "Probe 9.8.7\n", ""},
-    {"TheFirstDecides", {"--version", "--bogus"}, 0, "Probe 9.8.7\n", ""},
+    {"TheFirstDecides", {"--version", "--help"}, 0, "Probe 9.8.7\n", ""},
     {"UnknownOption", {"--bogus", "--help"}, 2, "",
      "probe: unbekannte Option \"--bogus\"\nAufruf: probe [--help | --version]\n"},
+    {"AnUnknownOptionAfterVersionIsRefusedToo", {"--version", "--bogus"}, 2, "",
+     "probe: unbekannte Option \"--bogus\"\nAufruf: probe [--help | --version]\n"},
+    {"AnUnknownOptionAfterHelpIsRefusedToo", {"--help", "-x"}, 2, "",
+     "probe: unbekannte Option \"-x\"\nAufruf: probe [--help | --version]\n"},
+    {"AnArgumentAfterHelpIsRefusedToo", {"--help", "filme.mdb"}, 2, "",
+     "probe: unerwartetes Argument \"filme.mdb\"\nAufruf: probe [--help | --version]\n"},
     {"QtsOwnOptionsAreNoneOfOurs", {"-platform", "xcb"}, 2, "",
      "probe: unbekannte Option \"-platform\"\nAufruf: probe [--help | --version]\n"},
     {"ASessionManagersRestartStartsAsUsual", {"-session", "10d2c3a4b5e6f7000_1765000000_1"}, std::nullopt, "", ""},
     {"ASessionOfTwoDashesToo", {"--session", "abc"}, std::nullopt, "", ""},
     {"ASessionWithoutItsNameIsRefused", {"-session"}, 2, "",
-     "probe: unbekannte Option \"-session\"\nAufruf: probe [--help | --version]\n"},
+     "probe: zur Option \"-session\" fehlt der Wert\nAufruf: probe [--help | --version]\n"},
+    {"ASessionWithoutItsNameAfterVersionIsRefused", {"--version", "--session"}, 2, "",
+     "probe: zur Option \"--session\" fehlt der Wert\nAufruf: probe [--help | --version]\n"},
     {"TheSessionsNameIsNoOption", {"-session", "--help"}, std::nullopt, "", ""},
     {"AfterTheSessionTheNextArgumentIsJudged", {"-session", "abc", "--version"}, 0, "Probe 9.8.7\n", ""},
     {"AFileNameSelectsNothing", {"/home/anna/filme.mdb"}, 2, "",
@@ -108,6 +116,24 @@ TEST(Startoptionen, AnOutputThatCannotBeWrittenEndsWithAFailure)
     const char* argumente[] = {"probe", "--help"};
     EXPECT_EQ(sys::startoptionen(2, argumente, Probe, voll, stderr), 1);
     std::fclose(voll);
+}
+
+// Without a display the one line says which of the display variables was set.
+TEST(KeineAnzeige, NamesTheDisplaysThatWereSetAndCouldNotBeReached)
+{
+    const struct {
+        const char* display;
+        const char* wayland;
+        const char* zeile;
+    } faelle[] = {
+        {"", "", "probe: keine Anzeige gefunden (weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt)\n"},
+        {":1", "", "probe: keine Anzeige gefunden (DISPLAY \":1\" nicht erreichbar)\n"},
+        {"", "wayland-0", "probe: keine Anzeige gefunden (WAYLAND_DISPLAY \"wayland-0\" nicht erreichbar)\n"},
+        {":1", "wayland-0",
+         "probe: keine Anzeige gefunden (DISPLAY \":1\" und WAYLAND_DISPLAY \"wayland-0\" nicht erreichbar)\n"},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(sys::keineAnzeige(Probe, f.display, f.wayland), f.zeile);
 }
 
 namespace {
