@@ -11,6 +11,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QWidget>
 
@@ -110,6 +111,13 @@ private:
     void verbinden();
     void przInilesen();
     void przDBListeFüllen();
+    // The names of the catalogues in the program folder (every "<name>.mdb"
+    // that is a database of ours, hidden ones too), in German order.
+    QStringList katalogeImOrdner() const;
+    // Why `name` cannot be a new catalogue's name, or "" when it can: a hidden
+    // file, or a name that differs from a catalogue file only in case (the
+    // catalogue `außer`, renamed, aside).
+    QString namensgrund(const QString& name, const QString& außer = {}) const;
     // Converts the chosen Windows catalogue into the new catalogue `ziel` named `name`.
     void przWindowsKatalog(const QString& name, const QString& ziel);
     void przFarbe();

@@ -76,6 +76,10 @@ void frmTools::przCreateDB1()
                 sys::mb::Exclamation, QStringLiteral("neuen DB Namen eingeben bitte!"));
         return;
     }
+    if (const QString grund = namensgrund(name); !grund.isEmpty()) {
+        meldung(grund, sys::mb::Exclamation, QStringLiteral("neuen DB Namen eingeben bitte!"));
+        return;
+    }
     const QString ziel = katalogPfad(name);
     const auto schonDa = [&] {
         meldung(QStringLiteral("Datenbank schon vorhanden. Bitte anderen Namen vergeben!"), sys::mb::Exclamation,
