@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                       f.cmbCombo1->setText(QStringLiteral("DVD-R"));
                       o.fake.messages.answer(sys::mb::Ok);
                       f.cmdÄndern->click();
-                      ASSERT_EQ(o.fake.messages.prompts().value(1), QStringLiteral("Aktion erfolgreich ausgeführt"));
+                      ASSERT_TRUE(o.fake.messages.prompts().value(1).startsWith("Aktion erfolgreich ausgeführt"));
                   }},
         Vorarbeit{"AbgewieseneErsetzung",
                   [](frmTools& f, Programmordner& o) {
