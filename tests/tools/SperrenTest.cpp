@@ -224,10 +224,7 @@ TEST_P(VollerDatentraeger, NamesTheFullDiskInGerman)
         GTEST_SKIP() << "no tmpfs can be mounted here";
     FakeServices fake(lw.pfad);
     fake.services.title = QStringLiteral("Tools");
-    QFile ini(lw.pfad + "/Cd.ini");
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[DB]\r\nDB Name0=filme\r\n");
-    ini.close();
+    lw.cdIniAnlegen();
     const QString pfad = lw.pfad + "/filme.mdb";
     {
         auto db = katalogAnlegen(pfad, QStringLiteral("1.4.1"));

@@ -205,10 +205,7 @@ TEST(Erstellen, AFullDiskLeavesNoFile)
         GTEST_SKIP() << "no tmpfs can be mounted here";
     FakeServices fake(lw.pfad);
     fake.services.title = QStringLiteral("Tools");
-    QFile ini(lw.pfad + "/Cd.ini");
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[DB]\r\nDB Name0=filme\r\n");
-    ini.close();
+    lw.cdIniAnlegen();
     // Fill the disk up to a few kilobytes.
     lw.füllen(6);
 
@@ -228,10 +225,7 @@ TEST(Erstellen, AReadOnlyFolderLeavesNoFileAndSaysWhy)
     if (!lw.bereit)
         GTEST_SKIP() << "no tmpfs can be mounted here";
     FakeServices fake(lw.pfad);
-    QFile ini(lw.pfad + "/Cd.ini");
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[DB]\r\nDB Name0=filme\r\n");
-    ini.close();
+    lw.cdIniAnlegen();
     ASSERT_EQ(::mount(nullptr, QFile::encodeName(lw.pfad).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
 
     frmTools f(fake.services);
