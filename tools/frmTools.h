@@ -1,7 +1,8 @@
 #pragma once
-// The tools program's main window: the two catalogues of "Cd.ini" (switch,
-// rename, create), value replacement in table Filme, the cover path
-// conversion, compaction and the grid view of a chosen catalogue.
+// The tools program's main window: the catalogues of the program folder, the
+// two of "Cd.ini" first (switch, rename, create), value replacement in the
+// titles and their sub-entries, the cover path conversion, compaction and the
+// grid view of a chosen catalogue.
 #include "frame/Aussehen.h"
 #include "platform/db/Database.h"
 #include "platform/system/Services.h"

@@ -1,4 +1,4 @@
-// Value replacement: one value of a field of Filme replaced in every title.
+// Value replacement: one value of a field replaced in every title and sub-entry.
 #include "tools/frmTools.h"
 
 #include "platform/db/SqlFunctions.h"

@@ -67,7 +67,10 @@ QString fehlergrund(const DbError& fehler)
     case SQLITE_CANTOPEN:
         return system != 0 ? QStringLiteral("Die Datei lässt sich nicht öffnen: %1").arg(sys::dateigrund(system))
                            : QStringLiteral("Die Datei lässt sich nicht öffnen.");
-    case SQLITE_IOERR: return sys::dateigrund(system != 0 ? system : EIO);
+    case SQLITE_IOERR:
+        return system != 0 && system != EIO
+                   ? sys::dateigrund(system)
+                   : QStringLiteral("Beim Lesen oder Schreiben des Datenträgers ist ein Fehler aufgetreten.");
     case SQLITE_NOMEM: return QStringLiteral("Der Arbeitsspeicher reicht nicht aus.");
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return QStringLiteral("Ein anderes Programm hält die Datenbank gesperrt.");

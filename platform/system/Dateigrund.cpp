@@ -26,7 +26,6 @@ constexpr Ursache Ursachen[] = {
     {EISDIR, "Unter diesem Namen steht ein Ordner.", nullptr},
     {ENOENT, "Datei oder Ordner nicht gefunden.", "No such file or directory"},
     {ENOTDIR, "Datei oder Ordner nicht gefunden.", nullptr},
-    {EIO, "Der Datenträger meldet einen Lese- oder Schreibfehler.", nullptr},
 };
 
 const char* const Allgemein = "Unbekannter Dateifehler";
