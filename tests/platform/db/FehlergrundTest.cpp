@@ -9,6 +9,8 @@
 
 #include <QFile>
 
+#include <sqlite3.h>
+
 #include <cerrno>
 #include <functional>
 #include <memory>
@@ -132,6 +134,33 @@ INSTANTIATE_TEST_SUITE_P(
                     return QString();
                 },
                 QStringLiteral("Ein Wert, den es nur einmal geben darf, ist schon vorhanden.")},
+        Ursache{"AndererHaeltDieSperre",
+                [](const QString& ordner, std::optional<DbError>& fehler) {
+                    const QString pfad = tabelleAnlegen(ordner);
+                    auto anderer = Database::open(pfad);
+                    anderer->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+                    fehler = fehlerVon([&] { Database::open(pfad)->execute(QStringLiteral("UPDATE t SET Info = 'y'")); });
+                    anderer->execute(QStringLiteral("ROLLBACK"));
+                    return QString();
+                },
+                QStringLiteral("Ein anderes Programm hält die Datenbank gesperrt.")},
+        Ursache{"PflichtfeldLeer",
+                [](const QString& ordner, std::optional<DbError>& fehler) {
+                    auto d = Database::open(tabelleAnlegen(ordner));
+                    d->execute(QStringLiteral("CREATE TABLE p (a TEXT NOT NULL)"));
+                    fehler = fehlerVon([&] { d->execute(QStringLiteral("INSERT INTO p VALUES (NULL)")); });
+                    return QString();
+                },
+                QStringLiteral("Ein Wert verletzt eine Regel der Tabelle.")},
+        // Any other failure is named by its number, never in English.
+        Ursache{"AndererFehler",
+                [](const QString& ordner, std::optional<DbError>& fehler) {
+                    auto d = Database::open(tabelleAnlegen(ordner));
+                    d->execute(QStringLiteral("CREATE TABLE z (n INTEGER PRIMARY KEY)"));
+                    fehler = fehlerVon([&] { d->execute(QStringLiteral("INSERT INTO z VALUES ('x')")); });
+                    return QString();
+                },
+                QStringLiteral("Die Datenbank meldet den Fehler 20.")},
         Ursache{"KeineDatenbank",
                 [](const QString& ordner, std::optional<DbError>& fehler) {
                     QFile datei(ordner + QStringLiteral("/k.mdb"));
@@ -144,5 +173,41 @@ INSTANTIATE_TEST_SUITE_P(
                 // Our own refusal, worded already.
                 QStringLiteral("Die Datei '%1' ist keine Datenbank.")}),
     [](const testing::TestParamInfo<Ursache>& fall) { return std::string(fall.param.name); });
+
+// What the disk's failing call was, where SQLite hands it on; these cannot be
+// brought about at will.
+struct Systemfall {
+    const char* name;
+    int code;
+    int systemFehler;
+    QString grund;
+};
+
+void PrintTo(const Systemfall& f, std::ostream* os)
+{
+    *os << f.name;
+}
+
+class FehlergrundDesSystems : public testing::TestWithParam<Systemfall> {};
+
+TEST_P(FehlergrundDesSystems, NamesTheSystemsCause)
+{
+    const Systemfall& f = GetParam();
+    EXPECT_EQ(fehlergrund(DbError::imSqliteWortlaut(f.code, QStringLiteral("disk I/O error"), f.systemFehler)), f.grund);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gebaut, FehlergrundDesSystems,
+    testing::Values(
+        Systemfall{"SchreibenOhnePlatz", SQLITE_IOERR_WRITE, ENOSPC, sys::dateigrund(ENOSPC)},
+        Systemfall{"SchreibenOhneRecht", SQLITE_IOERR_WRITE, EACCES, sys::dateigrund(EACCES)},
+        Systemfall{"EinAusgabeFehler", SQLITE_IOERR_READ, EIO,
+                   QStringLiteral("Beim Lesen oder Schreiben des Datenträgers ist ein Fehler aufgetreten.")},
+        Systemfall{"OhneSystemfehler", SQLITE_IOERR_FSYNC, 0,
+                   QStringLiteral("Beim Lesen oder Schreiben des Datenträgers ist ein Fehler aufgetreten.")},
+        Systemfall{"OeffnenOhneRecht", SQLITE_CANTOPEN, EACCES,
+                   QStringLiteral("Die Datei lässt sich nicht öffnen: ") + sys::dateigrund(EACCES)},
+        Systemfall{"KontingentErschoepft", SQLITE_FULL, EDQUOT, sys::dateigrund(EDQUOT)}),
+    [](const testing::TestParamInfo<Systemfall>& fall) { return std::string(fall.param.name); });
 
 }  // namespace
