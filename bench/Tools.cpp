@@ -137,7 +137,7 @@ double ersetzenSchicht(Umgebung& u)
     t.start();
     f->cmdÄndern_Click();
     const double d = ms(t);
-    if (u.messages.letzte != QStringLiteral("Aktion erfolgreich ausgeführt")) {
+    if (!u.messages.letzte.startsWith(QStringLiteral("Aktion erfolgreich ausgeführt"))) {
         std::fprintf(stderr, "replacement: %s\n", qPrintable(u.messages.letzte));
         u.gescheitert = true;
     }
@@ -152,13 +152,18 @@ double ersetzenBare(Umgebung& u)
     sqlite3* h = bareOpen(u.pfad);
     db::registerSqlFunctions(h);
     sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(h, "UPDATE Filme SET \"Format\" = ?1 WHERE Filme.\"Format\" = ?2 COLLATE DEUTSCH", -1, &s,
-                       nullptr);
-    sqlite3_bind_text(s, 1, "DVD-R", -1, SQLITE_STATIC);
-    sqlite3_bind_text(s, 2, "DVD", -1, SQLITE_STATIC);
-    sqlite3_step(s);
-    sqlite3_finalize(s);
+    // The titles and their sub-entries.
+    for (const char* tabelle : {"Filme", "Unterordner"}) {
+        const QByteArray sql = QStringLiteral("UPDATE %1 SET \"Format\" = ?1 WHERE %1.\"Format\" = ?2 COLLATE DEUTSCH")
+                                   .arg(QLatin1String(tabelle))
+                                   .toUtf8();
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(h, sql.constData(), -1, &s, nullptr);
+        sqlite3_bind_text(s, 1, "DVD-R", -1, SQLITE_STATIC);
+        sqlite3_bind_text(s, 2, "DVD", -1, SQLITE_STATIC);
+        sqlite3_step(s);
+        sqlite3_finalize(s);
+    }
     sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(h);
     return ms(t);

@@ -113,25 +113,6 @@ bool anDenDaten(const db::DbError& e)
     }
 }
 
-// Why the new file cannot be written, in German: SQLite's own text is English.
-QString dbFehler(const db::DbError& e)
-{
-    switch (e.code() & 0xff) {
-    case SQLITE_FULL: return sys::dateigrund(ENOSPC);
-    case SQLITE_READONLY: return sys::dateigrund(EROFS);
-    case SQLITE_PERM:
-    case SQLITE_AUTH: return sys::dateigrund(EACCES);
-    case SQLITE_CANTOPEN: return QStringLiteral("Sie lässt sich nicht anlegen.");
-    case SQLITE_IOERR: return QStringLiteral("Beim Schreiben auf den Datenträger ist ein Fehler aufgetreten.");
-    case SQLITE_NOMEM: return QStringLiteral("Der Arbeitsspeicher reicht nicht aus.");
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED: return QStringLiteral("Ein anderes Programm hält sie gesperrt.");
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB: return QStringLiteral("Sie ist beim Schreiben beschädigt worden.");
-    default: return QStringLiteral("Die Datenbank meldet den Fehler %1.").arg(e.code());
-    }
-}
-
 [[noreturn]] void beschaedigt(const QString& warum)
 {
     throw Fehler(QStringLiteral("Sie ist beschädigt: %1").arg(warum));
@@ -283,7 +264,7 @@ private:
             if (anDenDaten(e) && !m_tabelleJetzt.isEmpty())
                 beschaedigt(QStringLiteral("ihre Tabelle \"%1\" passt in keinen Katalog.").arg(m_tabelleJetzt));
             throw Fehler(QStringLiteral("Die neue Datei \"%1\" kann nicht geschrieben werden: %2")
-                             .arg(m_ziel, dbFehler(e)));
+                             .arg(m_ziel, db::fehlergrund(e)));
         } catch (const jet::JetFehler& e) {
             throw Fehler(e.text());
         }

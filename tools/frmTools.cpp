@@ -6,6 +6,7 @@
 #include "frame/Windowskatalog.h"
 #include "platform/db/FileRename.h"
 #include "platform/db/LockFile.h"
+#include "platform/db/SqlFunctions.h"
 #include "platform/system/Dateigrund.h"
 #include "platform/vb/Formular.h"
 #include "tools/Datagrid.h"
@@ -14,6 +15,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -24,6 +26,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cerrno>
 #include <unistd.h>
 
@@ -33,6 +36,7 @@ const QString DB = QStringLiteral("DB");
 const QString DBName0 = QStringLiteral("DB Name0");
 const QString DBName1 = QStringLiteral("DB Name1");
 const QString TitelUmbenennen = QStringLiteral("Umbennennen");
+const QString Endung = QStringLiteral(".mdb");
 // The database names are read into a buffer of 50 characters.
 constexpr int NamenPuffer = 50;
 
@@ -214,7 +218,7 @@ void frmTools::verbinden()
 
 QString frmTools::katalogPfad(const QString& name) const
 {
-    return m_services.file(name + QStringLiteral(".mdb"));
+    return m_services.file(name + Endung);
 }
 
 void frmTools::meldung(const QString& text, int flags, const QString& titel)
@@ -285,12 +289,55 @@ void frmTools::przInilesen()
 void frmTools::przDBListeFüllen()
 {
     const ini::IniFile cdIni(m_iniPfad);
+    QStringList liste;
     for (int i = 0; i < 2; ++i) {
         const QString name = cdIni.read(DB, QStringLiteral("DB Name%1").arg(i), NamenPuffer);
         m_tfDB[i]->setText(name);
-        cmbDB->addItem(name);
-        cmbDBU->addItem(name);
+        liste << name;
     }
+    // The keys hold two names; every other catalogue of the folder stays in
+    // reach after them, or it would seem lost.
+    for (const QString& name : katalogeImOrdner()) {
+        if (!liste.contains(name))
+            liste << name;
+    }
+    cmbDB->addItems(liste);
+    cmbDBU->addItems(liste);
+}
+
+QStringList frmTools::katalogeImOrdner() const
+{
+    QStringList namen;
+    const QFileInfoList dateien = QDir(m_services.programFolder).entryInfoList(QDir::Files | QDir::Hidden);
+    for (const QFileInfo& datei : dateien) {
+        if (datei.fileName().endsWith(Endung) && frame::istSqliteDatei(datei.filePath()))
+            namen << datei.fileName().chopped(Endung.size());
+    }
+    std::sort(namen.begin(), namen.end(), [](const QString& a, const QString& b) {
+        const int deutsch = db::germanCompare(a, b);
+        return deutsch != 0 ? deutsch < 0 : a < b;
+    });
+    return namen;
+}
+
+QString frmTools::namensgrund(const QString& name, const QString& außer) const
+{
+    const QString datei = name + Endung;
+    if (name.startsWith(QLatin1Char('.')))
+        return QStringLiteral("Der DB Name \"%1\" beginnt mit einem Punkt: Die Datei \"%2\" wäre versteckt und in "
+                              "keinem Dateimanager zu sehen. Bitte einen Namen angeben, der nicht mit einem Punkt "
+                              "beginnt!")
+            .arg(name, datei);
+    // Two catalogues whose names differ only in case are one name to the user
+    // (and to the Windows program).
+    const QStringList dateien = QDir(m_services.programFolder).entryList(QDir::Files | QDir::Hidden);
+    for (const QString& vorhanden : dateien) {
+        if (vorhanden.compare(datei, Qt::CaseInsensitive) == 0 && vorhanden != datei && vorhanden != außer + Endung)
+            return QStringLiteral("Der DB Name \"%1\" unterscheidet sich von der Datenbank \"%2\" nur in der Groß- "
+                                  "und Kleinschreibung. Bitte einen anderen Namen vergeben!")
+                .arg(name, vorhanden.chopped(Endung.size()));
+    }
+    return {};
 }
 
 void frmTools::przFarbe()
@@ -337,10 +384,8 @@ void frmTools::cmbDB_Click()
     const ini::IniFile cdIni(m_iniPfad);
     m_dbName0 = cdIni.read(DB, DBName0, NamenPuffer);
     m_dbName1 = cdIni.read(DB, DBName1, NamenPuffer);
-    if (m_dbName1.isEmpty())
-        return;
     const QString wahl = cmbDB->text();
-    if (m_dbName0 == wahl)
+    if (wahl.isEmpty() || m_dbName0 == wahl)
         return;
     // The main program opens the catalogue that "DB Name0" names.
     if (!QFileInfo(katalogPfad(wahl)).isFile()) {
@@ -350,8 +395,13 @@ void frmTools::cmbDB_Click()
                 sys::mb::Exclamation, QStringLiteral("Datenbank wählen"));
         return;
     }
-    m_dbName1 = m_dbName0;
-    m_dbName0 = wahl.left(NamenPuffer - 1);
+    // The catalogue that was current becomes the second one; without one the
+    // second stays, unless it is the one chosen now.
+    if (!m_dbName0.isEmpty())
+        m_dbName1 = m_dbName0;
+    else if (m_dbName1 == wahl)
+        m_dbName1.clear();
+    m_dbName0 = wahl;
     cdIni.write(DB, DBName0, m_dbName0);
     cdIni.write(DB, DBName1, m_dbName1);
 }
@@ -396,6 +446,10 @@ void frmTools::cmdDBrename_Click()
                     sys::mb::Exclamation, TitelUmbenennen);
             return;
         }
+    }
+    if (const QString grund = namensgrund(neu, m_umbenennenQuelle); !grund.isEmpty()) {
+        meldung(grund, sys::mb::Exclamation, TitelUmbenennen);
+        return;
     }
     if (!inIniHaltbar(neu)) {
         meldung(QStringLiteral("\"%1\" ist kein gültiger DB Name. Bitte einen Namen ohne Zeilenumbruch, "

@@ -1,7 +1,8 @@
 #pragma once
-// The tools program's main window: the two catalogues of "Cd.ini" (switch,
-// rename, create), value replacement in table Filme, the cover path
-// conversion, compaction and the grid view of a chosen catalogue.
+// The tools program's main window: the catalogues of the program folder, the
+// two of "Cd.ini" first (switch, rename, create), value replacement in the
+// titles and their sub-entries, the cover path conversion, compaction and the
+// grid view of a chosen catalogue.
 #include "frame/Aussehen.h"
 #include "platform/db/Database.h"
 #include "platform/system/Services.h"
@@ -11,6 +12,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QWidget>
 
@@ -110,6 +112,13 @@ private:
     void verbinden();
     void przInilesen();
     void przDBListeFüllen();
+    // The names of the catalogues in the program folder (every "<name>.mdb"
+    // that is a database of ours, hidden ones too), in German order.
+    QStringList katalogeImOrdner() const;
+    // Why `name` cannot be a new catalogue's name, or "" when it can: a hidden
+    // file, or a name that differs from a catalogue file only in case (the
+    // catalogue `außer`, renamed, aside).
+    QString namensgrund(const QString& name, const QString& außer = {}) const;
     // Converts the chosen Windows catalogue into the new catalogue `ziel` named `name`.
     void przWindowsKatalog(const QString& name, const QString& ziel);
     void przFarbe();

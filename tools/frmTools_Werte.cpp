@@ -1,4 +1,4 @@
-// Value replacement: one value of a field of Filme replaced in every title.
+// Value replacement: one value of a field replaced in every title and sub-entry.
 #include "tools/frmTools.h"
 
 #include "platform/db/SqlFunctions.h"
@@ -9,14 +9,15 @@
 #include <QRadioButton>
 
 #include <utility>
+#include <vector>
 
 namespace {
 
 // The column named with its table: SQLite takes an unknown name in plain
 // double quotes for a text, which would list the name itself.
-QString zitiert(const QString& spalte)
+QString zitiert(const QString& spalte, const QString& tabelle = QStringLiteral("Filme"))
 {
-    return QStringLiteral("Filme.\"") + spalte + QLatin1Char('"');
+    return tabelle + QStringLiteral(".\"") + spalte + QLatin1Char('"');
 }
 
 // The field's distinct values in German order; equal spellings that differ
@@ -56,6 +57,15 @@ QString zuLang(const QString& wert, const QString& feld, int breite)
 {
     return QStringLiteral("Der neue Wert \"%1\" ist zu lang: Das Feld \"%2\" fasst höchstens %3 Zeichen.")
         .arg(wert, feld, QString::number(breite));
+}
+
+// "2 Titel und 20 Unterordner geändert.", without the sub-entries where the field has none.
+QString geändertText(const std::vector<long long>& geändert)
+{
+    QString text = QStringLiteral("%1 Titel").arg(geändert.at(0));
+    if (geändert.size() > 1)
+        text += QStringLiteral(" und %1 Unterordner").arg(geändert.at(1));
+    return text + QStringLiteral(" geändert.");
 }
 
 QString keinDatensatz(const QString& wert, const QString& feld)
@@ -178,9 +188,21 @@ void frmTools::cmdÄndern_Click()
                 abweisen(zuLang(neu, wort, breite));
                 return;
             }
-            const QString bedingung = QStringLiteral("%1 = ?1%2").arg(zitiert(feld), vergleich);
-            if (datenbank->scalar(QStringLiteral("SELECT count(*) FROM Filme WHERE ") + bedingung, {altWert}).toLongLong()
-                == 0) {
+            // The sub-entries carry the title's fields under the same names (an
+            // old catalogue not all of them): a value changes in both.
+            QStringList tabellen{QStringLiteral("Filme")};
+            if (datenbank->columnNames(QStringLiteral("Unterordner")).contains(feld, Qt::CaseInsensitive))
+                tabellen << QStringLiteral("Unterordner");
+            const auto bedingung = [&](const QString& tabelle) {
+                return QStringLiteral("%1 = ?1%2").arg(zitiert(feld, tabelle), vergleich);
+            };
+            long long vorhanden = 0;
+            for (const QString& tabelle : tabellen)
+                vorhanden += datenbank
+                                 ->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(tabelle, bedingung(tabelle)),
+                                          {altWert})
+                                 .toLongLong();
+            if (vorhanden == 0) {
                 abweisen(keinDatensatz(alt, wort));
                 return;
             }
@@ -189,11 +211,17 @@ void frmTools::cmdÄndern_Click()
                 meldung(QStringLiteral("Aktion abgebrochen"), sys::mb::OkOnly, {});
                 return;
             }
+            std::vector<long long> geändert;
             db::Database::Transaction t(*datenbank);
-            datenbank->execute(QStringLiteral("UPDATE Filme SET \"%1\" = ?2 WHERE ").arg(feld) + bedingung,
-                               {altWert, neuWert});
+            for (const QString& tabelle : tabellen) {
+                const long long vorher = datenbank->totalChanges();
+                datenbank->execute(
+                    QStringLiteral("UPDATE %1 SET \"%2\" = ?2 WHERE %3").arg(tabelle, feld, bedingung(tabelle)),
+                    {altWert, neuWert});
+                geändert.push_back(datenbank->totalChanges() - vorher);
+            }
             t.commit();
-            meldung(QStringLiteral("Aktion erfolgreich ausgeführt"), sys::mb::OkOnly, {});
+            meldung(QStringLiteral("Aktion erfolgreich ausgeführt\r\n") + geändertText(geändert), sys::mb::OkOnly, {});
             return;
         }
     } catch (const db::DbError& e) {
@@ -207,6 +235,6 @@ void frmTools::cmdÄndern_Click()
             abweisen(schreibgeschützt(m_arbeitsPfad, schreibschutz(m_arbeitsPfad)));
         else
             abweisen(QStringLiteral("Die Werte der Datenbank \"%1\" konnten nicht geändert werden:\r\n%2")
-                         .arg(m_arbeitsPfad, e.message()));
+                         .arg(m_arbeitsPfad, db::fehlergrund(e)));
     }
 }

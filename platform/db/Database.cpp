@@ -31,10 +31,9 @@ constexpr int ThreadFlags = SQLITE_OPEN_NOMUTEX;
 
 [[noreturn]] void throwAndClose(sqlite3* handle, int fallbackCode = SQLITE_CANTOPEN)
 {
-    const int code = handle ? sqlite3_extended_errcode(handle) : fallbackCode;
-    const QString message = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QStringLiteral("out of memory");
+    const DbError error = DbError::ausSqlite(handle, fallbackCode);
     sqlite3_close(handle);
-    throw DbError(code, message);
+    throw error;
 }
 
 void configure(sqlite3* handle)
@@ -176,7 +175,7 @@ std::unique_ptr<Database> Database::create(const QString& path)
     // Writing the header makes the new file a database that any tool recognises.
     if (sqlite3_exec(handle, "PRAGMA journal_mode=DELETE; PRAGMA user_version=0", nullptr, nullptr, nullptr) !=
         SQLITE_OK) {
-        const DbError error(sqlite3_extended_errcode(handle), QString::fromUtf8(sqlite3_errmsg(handle)));
+        const DbError error = DbError::ausSqlite(handle, SQLITE_ERROR);
         sqlite3_close(handle);
         QFile::remove(path);
         throw error;
@@ -261,8 +260,8 @@ bool isPrimaryKey(Database& database, const QString& table, const QString& colum
 
 DbError keyViolation(const QString& table, const QString& column, bool primaryKey)
 {
-    return DbError(primaryKey ? SQLITE_CONSTRAINT_PRIMARYKEY : SQLITE_CONSTRAINT_UNIQUE,
-                   QStringLiteral("UNIQUE constraint failed: %1.%2").arg(table, column));
+    return DbError::imSqliteWortlaut(primaryKey ? SQLITE_CONSTRAINT_PRIMARYKEY : SQLITE_CONSTRAINT_UNIQUE,
+                                     QStringLiteral("UNIQUE constraint failed: %1.%2").arg(table, column));
 }
 
 bool Database::hasGermanDuplicate(const QString& table, const QString& column, const QVariant& value,

@@ -2,6 +2,8 @@
 #include <QString>
 #include <stdexcept>
 
+struct sqlite3;
+
 namespace db {
 
 // Error codes of our own, beside SQLite's result codes (which are all below 1000).
@@ -35,14 +37,32 @@ constexpr bool isReadOnly(int code)
 
 class DbError : public std::runtime_error {
 public:
+    // A failure of our own, worded in German.
     DbError(int code, const QString& message)
         : std::runtime_error(message.toStdString()), m_code(code), m_message(message) {}
+    // SQLite's own failure on the connection (none: `code` alone): its
+    // extended code, its English text, and the number of the system call's
+    // error behind it (0 when there is none).
+    static DbError ausSqlite(sqlite3* handle, int code);
+    // A failure worded as SQLite words it.
+    static DbError imSqliteWortlaut(int code, const QString& message, int systemFehler = 0);
+
     int code() const { return m_code; }
     const QString& message() const { return m_message; }
+    int systemFehler() const { return m_systemFehler; }
+    // Whether the message is SQLite's English text rather than one of ours.
+    bool sqliteWortlaut() const { return m_sqliteWortlaut; }
 
 private:
     int m_code;
     QString m_message;
+    int m_systemFehler = 0;
+    bool m_sqliteWortlaut = false;
 };
+
+// Why it failed, in German, as a message box gives the cause: ours as worded,
+// SQLite's by its code and the system's error number (the disk full or
+// read-only, the file locked or damaged, ...).
+QString fehlergrund(const DbError& fehler);
 
 }  // namespace db

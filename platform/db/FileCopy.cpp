@@ -87,7 +87,7 @@ bool renameOver(const QString& temporary, const QString& target, QString* error)
 
 QString sqliteMessage(sqlite3* handle, int rc)
 {
-    return handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc));
+    return fehlergrund(DbError::ausSqlite(handle, rc));
 }
 
 // Writes the source's bytes to the temporary and syncs them.
@@ -104,6 +104,8 @@ bool writeBytes(const QString& source, const QString& temporary, QString* error)
         return false;
     }
     bool ok = true;
+    // The cause of a failing system call, which QFile does not see.
+    int systemFehler = 0;
     // The kernel copies (or clones) the bytes itself; a file system that cannot
     // do that between these two files gets them through user space.
     bool kernel = true;
@@ -114,19 +116,35 @@ bool writeBytes(const QString& source, const QString& temporary, QString* error)
         if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)
             && ::lseek(in.handle(), 0, SEEK_CUR) == 0)
             kernel = false;
-        else
-            ok = n == 0;
+        else if (n < 0) {
+            ok = false;
+            systemFehler = errno;
+        }
         break;
     }
     QByteArray chunk;
     while (ok && !kernel && !in.atEnd()) {
         chunk = in.read(1 << 20);
         // A failed read leaves nothing to write.
-        if ((chunk.isEmpty() && in.error() != QFileDevice::NoError) || out.write(chunk) != chunk.size())
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
             ok = false;
+        } else {
+            // A write cut short by the disk sets no error on the file, only errno.
+            errno = 0;
+            if (out.write(chunk) != chunk.size()) {
+                ok = false;
+                systemFehler = out.error() == QFileDevice::NoError ? errno : 0;
+            }
+        }
     }
-    ok = ok && in.error() == QFileDevice::NoError && out.flush() && ::fsync(out.handle()) == 0;
-    const QString problem = out.error() != QFileDevice::NoError ? sys::dateigrund(out) : sys::dateigrund(in);
+    ok = ok && in.error() == QFileDevice::NoError && out.flush();
+    if (ok && ::fsync(out.handle()) != 0) {
+        ok = false;
+        systemFehler = errno;
+    }
+    const QString problem = systemFehler != 0                     ? sys::dateigrund(systemFehler)
+                            : out.error() != QFileDevice::NoError ? sys::dateigrund(out)
+                                                                  : sys::dateigrund(in);
     out.close();
     if (!ok || out.error() != QFileDevice::NoError) {
         setError(error, QStringLiteral("Kopie von '%1' fehlgeschlagen: %2").arg(source, problem));

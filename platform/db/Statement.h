@@ -16,7 +16,7 @@ namespace db::detail {
 
 [[noreturn]] inline void throwSqlite(sqlite3* db)
 {
-    throw DbError(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
+    throw DbError::ausSqlite(db, SQLITE_ERROR);
 }
 
 using db::quoteIdentifier;
@@ -82,7 +82,7 @@ public:
             if (extra || rc != SQLITE_OK) {
                 DbError error =
                     extra ? DbError(SQLITE_ERROR, QStringLiteral("Nur eine SQL-Anweisung je Aufruf: %1").arg(sql))
-                          : DbError(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
+                          : DbError::ausSqlite(db, SQLITE_ERROR);
                 sqlite3_finalize(extra);
                 sqlite3_finalize(m_stmt);
                 throw error;

@@ -1,14 +1,19 @@
 // What holds a catalogue: tools only while it works on it, its grid while it
 // is open; and a catalogue that may not be written, named as such.
+#include "frame/CdIni.h"
+#include "platform/system/Dateigrund.h"
 #include "tests/frame/Katalogfixture.h"
 #include "tests/support/FileSystemFaults.h"
 #include "tests/tools/ToolsFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using namespace testing_support;
 
@@ -76,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                       f.cmbCombo1->setText(QStringLiteral("DVD-R"));
                       o.fake.messages.answer(sys::mb::Ok);
                       f.cmdÄndern->click();
-                      ASSERT_EQ(o.fake.messages.prompts().value(1), QStringLiteral("Aktion erfolgreich ausgeführt"));
+                      ASSERT_TRUE(o.fake.messages.prompts().value(1).startsWith("Aktion erfolgreich ausgeführt"));
                   }},
         Vorarbeit{"AbgewieseneErsetzung",
                   [](frmTools& f, Programmordner& o) {
@@ -190,5 +195,92 @@ INSTANTIATE_TEST_SUITE_P(
                     Schutzfall{"ErsetzenDatei", Schritt::Ersetzen, Geschuetzt::Datei},
                     Schutzfall{"ErsetzenOrdner", Schritt::Ersetzen, Geschuetzt::Ordner}),
     [](const testing::TestParamInfo<Schutzfall>& fall) { return std::string(fall.param.name); });
+
+// ---- A full disk ---------------------------------------------------------------
+
+enum class Vollschritt { NeueDB, Ersetzen, Komprimieren, Cover };
+
+struct Vollfall {
+    const char* name;
+    Vollschritt schritt;
+    QString anfang;  // the start of the message; "%1" stands for the folder
+    QString titel;
+};
+
+void PrintTo(const Vollfall& v, std::ostream* os)
+{
+    *os << v.name;
+}
+
+class VollerDatentraeger : public testing::TestWithParam<Vollfall> {};
+
+// The cause is the system's, said in German as every other refusal says it;
+// the catalogue stays as it was.
+TEST_P(VollerDatentraeger, NamesTheFullDiskInGerman)
+{
+    const Vollfall& v = GetParam();
+    KleinesLaufwerk lw("size=512k");
+    if (!lw.bereit)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    FakeServices fake(lw.pfad);
+    fake.services.title = QStringLiteral("Tools");
+    lw.cdIniAnlegen();
+    const QString pfad = lw.pfad + "/filme.mdb";
+    {
+        auto db = katalogAnlegen(pfad, QStringLiteral("1.4.1"));
+        db::Database::Transaction t(*db);
+        for (int i = 0; i < 300; ++i)
+            db->execute("INSERT INTO Filme (Titel, Format, Info, Cover) VALUES (?, 'DVD', ?, ?)",
+                        {QStringLiteral("Titel %1").arg(i), QString(400, QLatin1Char('x')),
+                         QStringLiteral("C:\\covers\\%1.jpg").arg(i)});
+        t.commit();
+    }
+    // Nothing that needs a page more fits.
+    lw.füllen(0);
+    const QByteArray vorher = fileBytes(pfad);
+
+    frmTools f(fake.services);
+    f.Form_Load();
+    wählen(f.cmbDBU, QStringLiteral("filme"));
+    switch (v.schritt) {
+    case Vollschritt::NeueDB:
+        f.tfDBNameNeu1->setText(QStringLiteral("neu"));
+        f.przCreateDB1();
+        break;
+    case Vollschritt::Ersetzen:
+        f.optFormat->click();
+        f.cmbCombo->setText(QStringLiteral("DVD"));
+        f.cmbCombo1->setText(QStringLiteral("DVD-R"));
+        fake.messages.answer(sys::mb::Ok);
+        f.cmdÄndern->click();
+        break;
+    case Vollschritt::Komprimieren: f.cmdKomp->click(); break;
+    case Vollschritt::Cover: f.cmdCoversumbenennen->click(); break;
+    }
+
+    const QStringList fragen = fake.messages.prompts();
+    ASSERT_FALSE(fragen.isEmpty());
+    const QString meldung = fragen.last();
+    EXPECT_TRUE(meldung.startsWith(v.anfang.arg(lw.pfad))) << meldung.toStdString();
+    EXPECT_TRUE(meldung.contains(sys::dateigrund(ENOSPC))) << meldung.toStdString();
+    EXPECT_FALSE(meldung.contains(QStringLiteral("disk"), Qt::CaseInsensitive)) << meldung.toStdString();
+    EXPECT_EQ(fake.messages.shown.back().title, v.titel);
+    EXPECT_EQ(fake.messages.shown.back().flags, sys::mb::Exclamation);
+    EXPECT_EQ(fileBytes(pfad), vorher);
+    EXPECT_EQ(frame::cdIni(fake.services).read("DB", "DB Name1"), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Schritte, VollerDatentraeger,
+    testing::Values(
+        Vollfall{"NeueDB", Vollschritt::NeueDB, "Die Datenbank \"%1/neu.mdb\" konnte nicht angelegt werden:",
+                 "DB Genrierung"},
+        Vollfall{"Ersetzen", Vollschritt::Ersetzen,
+                 "Die Werte der Datenbank \"%1/filme.mdb\" konnten nicht geändert werden:", "Datenfelder ändern"},
+        Vollfall{"Komprimieren", Vollschritt::Komprimieren, "Die Datenbank \"%1/filme.mdb\" wurde nicht komprimiert:",
+                 "DB Komprimieren"},
+        Vollfall{"Cover", Vollschritt::Cover, "Die Datenbank \"%1/filme.mdb\" kann nicht gesichert werden",
+                 "Cover-Update"}),
+    [](const testing::TestParamInfo<Vollfall>& fall) { return std::string(fall.param.name); });
 
 }  // namespace

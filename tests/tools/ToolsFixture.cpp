@@ -57,6 +57,13 @@ KleinesLaufwerk::~KleinesLaufwerk()
         ::umount2(QFile::encodeName(pfad).constData(), MNT_DETACH);
 }
 
+void KleinesLaufwerk::cdIniAnlegen() const
+{
+    QFile ini(pfad + "/Cd.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ASSERT_EQ(ini.write("[DB]\r\nDB Name0=filme\r\n"), 22);
+}
+
 void KleinesLaufwerk::füllen(int freiKb) const
 {
     QFile füllung(pfad + "/füllung");

@@ -36,6 +36,8 @@ struct KleinesLaufwerk {
     ~KleinesLaufwerk();
     // Fills the disk with a file "füllung" until only about `freiKb` are left.
     void füllen(int freiKb) const;
+    // A "Cd.ini" on the disk that names "filme" as the current catalogue.
+    void cdIniAnlegen() const;
     TempFolder basis;
     QString pfad;
     bool bereit = false;

@@ -86,7 +86,14 @@ TEST_P(Ersetzen, ChangesEveryTitleHoldingTheOldValueAndNothingElse)
 
     const QString frage = e.alt + QStringLiteral(" gegen ") + e.neu + QStringLiteral(" ersetzen?");
     if (e.abgewiesen.isEmpty()) {
-        ASSERT_EQ(o.fake.messages.prompts(), (QStringList{frage, "Aktion erfolgreich ausgeführt"}));
+        // The titles whose value changed, and the sub-entry of the first title beside them.
+        int titel = 0;
+        for (int i = 0; i < e.vorher.size(); ++i)
+            titel += e.vorher[i] != e.nachher.value(i) ? 1 : 0;
+        const QString erfolg = QStringLiteral("Aktion erfolgreich ausgeführt\r\n%1 Titel%2 geändert.")
+                                   .arg(titel)
+                                   .arg(e.feld == QLatin1String("Datum") ? QString() : QStringLiteral(" und 1 Unterordner"));
+        ASSERT_EQ(o.fake.messages.prompts(), (QStringList{frage, erfolg}));
         EXPECT_EQ(o.fake.messages.shown[0].title, QStringLiteral("Umbenennen"));
         EXPECT_EQ(o.fake.messages.shown[1].title, QStringLiteral("Tools"));
         EXPECT_EQ(o.fake.messages.shown[1].flags, sys::mb::OkOnly);
@@ -101,8 +108,9 @@ TEST_P(Ersetzen, ChangesEveryTitleHoldingTheOldValueAndNothingElse)
         nachher << z[0];
     EXPECT_EQ(nachher, e.nachher);
     if (e.feld != QLatin1String("Datum")) {
-        EXPECT_EQ(rohWert(pfad, QStringLiteral("SELECT \"%1\" FROM Unterordner").arg(e.feld)), e.vorher.value(0))
-            << "sub-entries keep their values";
+        EXPECT_EQ(rohWert(pfad, QStringLiteral("SELECT \"%1\" FROM Unterordner").arg(e.feld)),
+                  e.abgewiesen.isEmpty() ? e.nachher.value(0) : e.vorher.value(0))
+            << "the sub-entry holds what its title holds";
     }
     EXPECT_EQ(rohWert(pfad, "PRAGMA integrity_check"), QStringLiteral("ok"));
 }
@@ -147,6 +155,89 @@ INSTANTIATE_TEST_SUITE_P(
                   QStringLiteral("Der neue Wert \"\U0001F3AC\U0001F3AC\U0001F3ACÄ\U0001F3AC\" ist zu lang: Das Feld "
                                  "\"Qualität\" fasst höchstens 4 Zeichen.")}),
     [](const testing::TestParamInfo<Ersetzung>& fall) { return std::string(fall.param.name); });
+
+// A value replaced in the titles is replaced in the sub-entries' column of the
+// same name, and the message counts both; where the sub-entries have no such
+// column (an old catalogue) the titles alone change.
+struct Unterersetzung {
+    const char* name;
+    QString version;
+    QString feld;
+    QStringList titel, unter;  // the values before
+    QString alt, neu;
+    QStringList titelNachher, unterNachher;
+    QString meldung;
+};
+
+void PrintTo(const Unterersetzung& u, std::ostream* os)
+{
+    *os << u.name;
+}
+
+class ErsetzenMitUnterordnern : public testing::TestWithParam<Unterersetzung> {};
+
+QStringList spalte(const QString& pfad, const QString& sql)
+{
+    QStringList werte;
+    for (const QStringList& z : roh(pfad, sql))
+        werte << z[0];
+    return werte;
+}
+
+TEST_P(ErsetzenMitUnterordnern, ChangesBothAndCountsBoth)
+{
+    const Unterersetzung& u = GetParam();
+    Programmordner o;
+    const QString pfad = o.folder.file("filme.mdb");
+    {
+        auto db = katalogAnlegen(pfad, u.version);
+        db->execute("DELETE FROM Filme");
+        for (int i = 0; i < u.titel.size(); ++i)
+            db->execute(QStringLiteral("INSERT INTO Filme (Titel, \"%1\") VALUES (?, ?)").arg(u.feld),
+                        {QStringLiteral("T%1").arg(i, 2, 10, QLatin1Char('0')), u.titel[i]});
+        for (int i = 0; i < u.unter.size(); ++i)
+            db->execute(QStringLiteral("INSERT INTO Unterordner (Titel, Titel2, \"%1\") VALUES ('T00', ?, ?)").arg(u.feld),
+                        {QStringLiteral("U%1").arg(i, 2, 10, QLatin1Char('0')), u.unter[i]});
+    }
+    auto f = mitKatalog(o);
+    option(*f, u.feld)->click();
+    f->cmbCombo->setText(u.alt);
+    f->cmbCombo1->setText(u.neu);
+    o.fake.messages.answer(sys::mb::Ok);
+    f->cmdÄndern->click();
+    f.reset();
+
+    EXPECT_EQ(o.fake.messages.prompts(), (QStringList{u.alt + " gegen " + u.neu + " ersetzen?", u.meldung}));
+    EXPECT_EQ(spalte(pfad, QStringLiteral("SELECT \"%1\" FROM Filme ORDER BY Titel").arg(u.feld)), u.titelNachher);
+    if (!u.unter.isEmpty()) {
+        EXPECT_EQ(spalte(pfad, QStringLiteral("SELECT \"%1\" FROM Unterordner ORDER BY Titel2").arg(u.feld)),
+                  u.unterNachher);
+    }
+    EXPECT_EQ(rohWert(pfad, "PRAGMA integrity_check"), QStringLiteral("ok"));
+}
+
+QStringList mal(int n, const QString& wert)
+{
+    return QStringList(n, wert);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, ErsetzenMitUnterordnern,
+    testing::Values(
+        Unterersetzung{"TitelMitZwanzigUnterordnern", "1.4.1", "Format", {"PC", "DVD"},
+                       mal(20, "PC") << "pc" << "DVD", "PC", "CD-ROM", {"CD-ROM", "DVD"},
+                       mal(21, "CD-ROM") << "DVD",
+                       "Aktion erfolgreich ausgeführt\r\n1 Titel und 21 Unterordner geändert."},
+        Unterersetzung{"NurInUnterordnern", "1.4.1", "Cat", {"Drama"}, {"Doku", "Doku"}, "Doku", "Natur", {"Drama"},
+                       {"Natur", "Natur"}, "Aktion erfolgreich ausgeführt\r\n0 Titel und 2 Unterordner geändert."},
+        Unterersetzung{"MappeInBreiterenUnterordnern", "1.4.1", "Mappe", {"M1", "M2"}, {"M1", "m1"}, "m1", "Regal 3",
+                       {"Regal 3", "M2"}, {"Regal 3", "Regal 3"},
+                       "Aktion erfolgreich ausgeführt\r\n1 Titel und 2 Unterordner geändert."},
+        Unterersetzung{"UnterordnerOhneMappe", "1.4", "Mappe", {"M1", "M2"}, {}, "M1", "M9", {"M9", "M2"}, {},
+                       "Aktion erfolgreich ausgeführt\r\n1 Titel geändert."},
+        Unterersetzung{"OhneUnterordner", "1.3.4", "Format", {"DVD", "VCD"}, {}, "DVD", "DVD-R", {"DVD-R", "VCD"}, {},
+                       "Aktion erfolgreich ausgeführt\r\n1 Titel geändert."}),
+    [](const testing::TestParamInfo<Unterersetzung>& fall) { return std::string(fall.param.name); });
 
 TEST(Werte, ListsHoldEachValueOnceInGermanOrder)
 {

@@ -147,8 +147,33 @@ INSTANTIATE_TEST_SUITE_P(
         Abgelehnt{"EingefuegterSchraegstrich", "../weg", "Der DB Name \"../weg\" enthält Zeichen",
                   "neuen DB Namen eingeben bitte!"},
         Abgelehnt{"EingefuegterUmlaut", "Fülle", "Der DB Name \"Fülle\" enthält Zeichen",
+                  "neuen DB Namen eingeben bitte!"},
+        Abgelehnt{"VersteckteDatei", ".filme", "Der DB Name \".filme\" beginnt mit einem Punkt",
+                  "neuen DB Namen eingeben bitte!"},
+        Abgelehnt{"NurInGrossschreibungAnders", "Filme",
+                  "Der DB Name \"Filme\" unterscheidet sich von der Datenbank \"filme\" nur in der Groß- und "
+                  "Kleinschreibung. Bitte einen anderen Namen vergeben!",
                   "neuen DB Namen eingeben bitte!"}),
     [](const testing::TestParamInfo<Abgelehnt>& fall) { return std::string(fall.param.name); });
+
+// The filter drops the slashes of "../Mu/sik"; what is left would be a hidden
+// file, which no list of a file manager shows.
+TEST(Erstellen, ATypedNameThatWouldHideTheFileIsRefusedWithTheReason)
+{
+    Programmordner o;
+    auto f = o.starten();
+    f->show();
+    f->cmdCreateDB->click();
+    tippenImFokus(f->neuDB()->tfDBNameNeu, QStringLiteral("../Mu/sik"));
+    EXPECT_EQ(f->neuDB()->tfDBNameNeu->text(), QStringLiteral("..Musik"));
+    tippenImFokus(f->neuDB()->tfDBNameNeu, QStringLiteral("\r"));
+    EXPECT_EQ(o.fake.messages.prompts(),
+              QStringList{"Der DB Name \"..Musik\" beginnt mit einem Punkt: Die Datei \"..Musik.mdb\" wäre versteckt "
+                          "und in keinem Dateimanager zu sehen. Bitte einen Namen angeben, der nicht mit einem Punkt "
+                          "beginnt!"});
+    EXPECT_EQ(o.dateien(), QStringList{"Cd.ini"});
+    EXPECT_EQ(o.ini("DB", "DB Name1"), QString());
+}
 
 TEST(Erstellen, BlanksAroundTheNameAreDropped)
 {
@@ -180,10 +205,7 @@ TEST(Erstellen, AFullDiskLeavesNoFile)
         GTEST_SKIP() << "no tmpfs can be mounted here";
     FakeServices fake(lw.pfad);
     fake.services.title = QStringLiteral("Tools");
-    QFile ini(lw.pfad + "/Cd.ini");
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[DB]\r\nDB Name0=filme\r\n");
-    ini.close();
+    lw.cdIniAnlegen();
     // Fill the disk up to a few kilobytes.
     lw.füllen(6);
 
@@ -203,10 +225,7 @@ TEST(Erstellen, AReadOnlyFolderLeavesNoFileAndSaysWhy)
     if (!lw.bereit)
         GTEST_SKIP() << "no tmpfs can be mounted here";
     FakeServices fake(lw.pfad);
-    QFile ini(lw.pfad + "/Cd.ini");
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[DB]\r\nDB Name0=filme\r\n");
-    ini.close();
+    lw.cdIniAnlegen();
     ASSERT_EQ(::mount(nullptr, QFile::encodeName(lw.pfad).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
 
     frmTools f(fake.services);

@@ -5,6 +5,7 @@
 #include "tests/support/FileSystemFaults.h"
 #include "tests/tools/ToolsFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -30,6 +31,9 @@ struct Start {
     QByteArray cdIni;
     QStringList liste;   // both combo boxes
     QString quelle;      // tfDB1
+    QStringList kataloge = {};  // catalogue files in the folder
+    // Files beside them that are no catalogues of the folder.
+    void (*andere)(Programmordner& o) = nullptr;
 };
 
 void PrintTo(const Start& p, std::ostream* os)
@@ -43,6 +47,10 @@ TEST_P(Startliste, ListsBothNamesInBothBoxes)
 {
     const Start& s = GetParam();
     Programmordner o(s.cdIni);
+    for (const QString& k : s.kataloge)
+        o.katalog(k);
+    if (s.andere)
+        s.andere(o);
     auto f = o.starten();
     EXPECT_EQ(einträge(f->cmbDB), s.liste);
     EXPECT_EQ(einträge(f->cmbDBU), s.liste);
@@ -67,7 +75,26 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Start{"ZweiNamen", "[DB]\r\nDB Name0=filme\r\nDB Name1=musik\r\n", {"filme", "musik"}, "filme"},
                     Start{"OhneDB", "[Design]\r\nDefault=0\r\n", {"", ""}, ""},
                     Start{"SechzigZeichen", "[DB]\r\nDB Name0=" + Sechzig.toUtf8() + "\r\n",
-                          {Sechzig.left(49), ""}, Sechzig.left(49)}),
+                          {Sechzig.left(49), ""}, Sechzig.left(49)},
+                    // The two names first, then every other catalogue of the folder in German order.
+                    Start{"WeitereKatalogeDanach",
+                          "[DB]\r\nDB Name0=filme\r\nDB Name1=musik\r\n",
+                          {"filme", "musik", ".alt", "ärger", "Hörbuch", "Zebra"},
+                          "filme",
+                          {"Zebra", "musik", "Hörbuch", "filme", ".alt", "ärger"},
+                          [](Programmordner& o) {
+                              const QString katalog = o.folder.file("filme.mdb");
+                              // A copy beside a catalogue, a suffix in capitals, a Windows
+                              // catalogue, a text and a folder are no catalogues to offer.
+                              QFile::copy(katalog, o.folder.file("filme.mdb.bak"));
+                              QFile::copy(katalog, o.folder.file("Gross.MDB"));
+                              o.folder.write("windows.mdb", QByteArray("\x00\x01\x00\x00Standard Jet DB", 19)
+                                                                + QByteArray(4077, '\0'));
+                              o.folder.write("notiz.mdb", "keine Datenbank");
+                              QDir(o.folder.path()).mkdir("ordner.mdb");
+                          }},
+                    // A catalogue that no key names is offered after the two empty entries.
+                    Start{"OhneDBMitKatalog", "[Design]\r\nDefault=0\r\n", {"", "", "filme"}, "", {"filme"}}),
     [](const testing::TestParamInfo<Start>& fall) { return std::string(fall.param.name); });
 
 // ---- Switch ---------------------------------------------------------------
@@ -141,6 +168,90 @@ TEST(Umschalten, PickingInTheFirstBoxOnlyChoosesTheWorkingCatalogue)
     EXPECT_FALSE(QFile::exists(o.folder.file("musik.mdb"))) << "nothing is opened or created";
 }
 
+// A catalogue that neither key names is chosen as any other: the one that was
+// current becomes the second, and no catalogue falls out of the lists.
+struct OrdnerWechsel {
+    const char* name;
+    QByteArray cdIni;
+    QStringList kataloge;
+    QString wahl;
+    QString nachher0, nachher1;
+};
+
+void PrintTo(const OrdnerWechsel& p, std::ostream* os)
+{
+    *os << p.name;
+}
+
+class UmschaltenImOrdner : public testing::TestWithParam<OrdnerWechsel> {};
+
+TEST_P(UmschaltenImOrdner, MakesTheChosenCatalogueCurrent)
+{
+    const OrdnerWechsel& w = GetParam();
+    Programmordner o(w.cdIni);
+    for (const QString& k : w.kataloge)
+        o.katalog(k);
+    auto f = o.starten();
+    const QStringList vorher = einträge(f->cmbDB);
+    wählen(f->cmbDB, w.wahl);
+    EXPECT_TRUE(o.fake.messages.shown.empty()) << o.fake.messages.prompts().join('|').toStdString();
+    EXPECT_EQ(o.ini("DB", "DB Name0"), w.nachher0);
+    EXPECT_EQ(o.ini("DB", "DB Name1"), w.nachher1);
+    EXPECT_EQ(einträge(f->cmbDB), vorher);
+    const QStringList danach = einträge(o.starten()->cmbDB);
+    for (const QString& k : w.kataloge)
+        EXPECT_TRUE(danach.contains(k)) << "not listed at the next start: " << k.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ordner, UmschaltenImOrdner,
+    testing::Values(
+        OrdnerWechsel{"OhneZweiteWirdDieGewaehlteAktuell", "[DB]\r\nDB Name0=filme\r\n", {"filme", "musik"}, "musik",
+                      "musik", "filme"},
+        OrdnerWechsel{"DritteWirdAktuell", "[DB]\r\nDB Name0=filme\r\nDB Name1=musik\r\n",
+                      {"filme", "musik", "kinder"}, "kinder", "kinder", "filme"},
+        OrdnerWechsel{"OhneAktuelleBleibtDieZweite", "[DB]\r\nDB Name1=musik\r\n", {"filme", "musik"}, "filme",
+                      "filme", "musik"},
+        OrdnerWechsel{"OhneAktuelleWirdDieZweiteAktuell", "[DB]\r\nDB Name1=musik\r\n", {"musik"}, "musik", "musik",
+                      ""},
+        // The main program reads the name whole.
+        OrdnerWechsel{"LangerName", "[DB]\r\nDB Name0=filme\r\n", {"filme", Sechzig}, Sechzig, Sechzig, "filme"}),
+    [](const testing::TestParamInfo<OrdnerWechsel>& fall) { return std::string(fall.param.name); });
+
+// Three catalogues made one after the other with "Neue DB": none of them, and
+// not the collection that was current, drops out of reach.
+TEST(Kataloge, EveryCatalogueMadeStaysInEveryList)
+{
+    Programmordner o;
+    o.katalog("filme");
+    auto f = o.starten();
+    f->show();
+    for (const QString& name : {QStringLiteral("Musik"), QStringLiteral("Hoerbuch"), QStringLiteral("Kinder")}) {
+        f->cmdCreateDB->click();
+        tippenImFokus(f->neuDB()->tfDBNameNeu, name + "\r");
+    }
+    const QStringList alle{"filme", "Kinder", "Hoerbuch", "Musik"};
+    EXPECT_EQ(einträge(f->cmbDB), alle);
+    EXPECT_EQ(einträge(f->cmbDBU), alle);
+    wählen(f->cmbDB, QStringLiteral("Hoerbuch"));
+    EXPECT_EQ(o.ini("DB", "DB Name0"), QStringLiteral("Hoerbuch"));
+    EXPECT_EQ(o.ini("DB", "DB Name1"), QStringLiteral("filme"));
+    f.reset();
+
+    auto g = o.starten();
+    EXPECT_EQ(einträge(g->cmbDB), (QStringList{"Hoerbuch", "filme", "Kinder", "Musik"}));
+    EXPECT_EQ(einträge(g->cmbDBU), einträge(g->cmbDB));
+    wählen(g->cmbDBU, QStringLiteral("Musik"));
+    EXPECT_EQ(g->arbeitsPfad(), o.folder.file("Musik.mdb"));
+    wählen(g->cmbDB, QStringLiteral("Kinder"));
+    wählen(g->cmbDB, QStringLiteral("filme"));
+    EXPECT_EQ(o.ini("DB", "DB Name0"), QStringLiteral("filme"));
+    EXPECT_EQ(o.ini("DB", "DB Name1"), QStringLiteral("Kinder"));
+    const QString erstellt = QStringLiteral(
+        "Datenbank erfolgreich generiert! Bitte wechseln Sie die DB wenn Sie die Neue benutzen wollen.");
+    EXPECT_EQ(o.fake.messages.prompts(), (QStringList{erstellt, erstellt, erstellt}));
+}
+
 // ---- The lists after a creation, a rename and a compaction ------------------
 
 struct Auffrischung {
@@ -190,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
                          f.cmdCreateDB->click();
                          tippenImFokus(f.neuDB()->tfDBNameNeu, QStringLiteral("jazz\r"));
                      },
-                     {"filme", "jazz"}, "filme", "filme",
+                     {"filme", "jazz", "musik"}, "filme", "filme",
                      "Datenbank erfolgreich generiert! Bitte wechseln Sie die DB wenn Sie die Neue benutzen wollen."},
         Auffrischung{"Umbenennen",
                      [](frmTools& f, Programmordner&) {
@@ -205,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
                          o.katalog("jazz");
                          f.cmdKomp->click();
                      },
-                     {"filme", "jazz"}, "filme", "filme", "DB erfolgreich komprimiert"}),
+                     {"filme", "jazz", "musik"}, "filme", "filme", "DB erfolgreich komprimiert"}),
     [](const testing::TestParamInfo<Auffrischung>& fall) { return std::string(fall.param.name); });
 
 TEST(Auffrischen, AfterARenameTheOldNameCannotBeChosen)
@@ -349,7 +460,17 @@ INSTANTIATE_TEST_SUITE_P(
         Umbenennung{"InHochkommas", "filme", "'neu'", {"filme"}, false, "\"'neu'\" ist kein", Titel, {"filme.mdb"},
                     "filme"},
         Umbenennung{"HochkommaImNamen", "filme", "Anna's", {"filme"}, false, Erfolg, Titel, {"Anna's.mdb"},
-                    "Anna's"}),
+                    "Anna's"},
+        // Names that would hide the file or differ from another catalogue only in case.
+        Umbenennung{"VersteckteDatei", "filme", ".neu", {"filme"}, false,
+                    "Der DB Name \".neu\" beginnt mit einem Punkt: Die Datei \".neu.mdb\" wäre versteckt", Titel,
+                    {"filme.mdb"}, "filme"},
+        Umbenennung{"AndereNurInGrossschreibungAnders", "filme", "MUSIK", {"filme", "musik"}, false,
+                    "Der DB Name \"MUSIK\" unterscheidet sich von der Datenbank \"musik\" nur in der Groß- und "
+                    "Kleinschreibung.",
+                    Titel, {"filme.mdb", "musik.mdb"}, "filme"},
+        Umbenennung{"EigenerNameAndersGeschrieben", "filme", "Filme", {"filme"}, false, Erfolg, Titel, {"Filme.mdb"},
+                    "Filme"}),
     [](const testing::TestParamInfo<Umbenennung>& fall) { return std::string(fall.param.name); });
 
 TEST(Umbenennen, MessagesNameTheFileAndTheCause)

@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/FileCopy.h"
 #include "platform/db/LockFile.h"
+#include "platform/system/Dateigrund.h"
 #include "tests/support/FileSystemFaults.h"
 #include "tests/support/TempFolder.h"
 
@@ -15,6 +16,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <csignal>
 #include <functional>
 #include <tuple>
@@ -278,7 +280,7 @@ TEST_P(FullDisk, TheCopyFailsLeavingTheEarlierCopyAndNoTemporary)
 
     QString fehler;
     EXPECT_EQ(copyDatabase(quelle, folder.file(Ziel), &fehler), CopyResult::Failed);
-    EXPECT_FALSE(fehler.isEmpty());
+    EXPECT_TRUE(fehler.contains(sys::dateigrund(ENOSPC))) << "the cause in German: " << fehler.toStdString();
     EXPECT_EQ(folder.read(Ziel), "earlier copy");
     EXPECT_TRUE(versteckte(folder.file(QStringLiteral("Backup"))).isEmpty());
     EXPECT_FALSE(copyFileReplacing(quelle, folder.file(Ziel), &fehler));
