@@ -158,12 +158,22 @@ QString homeFolder()
     return QStringLiteral("/");
 }
 
+namespace {
+
+// $<variable> when it is an absolute path, else <home>/<fallback>.
+QString xdgFolder(const char* variable, const QString& fallback)
+{
+    const QString base = qEnvironmentVariable(variable);
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        return fileIn(homeFolder(), fallback);
+    return QDir::cleanPath(base);
+}
+
+}  // namespace
+
 QString userDataFolder()
 {
-    QString base = qEnvironmentVariable("XDG_DATA_HOME");
-    if (base.isEmpty() || QDir::isRelativePath(base))
-        base = fileIn(homeFolder(), QStringLiteral(".local/share"));
-    return QDir::cleanPath(base + QStringLiteral("/Rondavex"));
+    return fileIn(xdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share")), QStringLiteral("Rondavex"));
 }
 
 ProgramFolderChoice programFolder()
@@ -173,10 +183,12 @@ ProgramFolderChoice programFolder()
 
 QString configHome()
 {
-    const QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (base.isEmpty() || QDir::isRelativePath(base))
-        return fileIn(homeFolder(), QStringLiteral(".config"));
-    return QDir::cleanPath(base);
+    return xdgFolder("XDG_CONFIG_HOME", QStringLiteral(".config"));
+}
+
+QString cacheHome()
+{
+    return xdgFolder("XDG_CACHE_HOME", QStringLiteral(".cache"));
 }
 
 QString userStorePath()
