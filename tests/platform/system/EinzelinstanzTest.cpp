@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QSysInfo>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -271,6 +272,35 @@ TEST_F(Einzelinstanz, WithoutARuntimeFolderNamesThatAnotherUserTookFirstLeaveOne
     EXPECT_TRUE(wartenAuf([&] { return raised == 1; }));
 }
 
+TEST_F(Einzelinstanz, AnInstanceThatEndsLeavesALockFileThatIsNotItsOwn)
+{
+    const QString lock = LocalSingleInstance::lockPath(programm.path());
+    auto first = std::make_unique<LocalSingleInstance>(programm.path());
+    ASSERT_FALSE(first->anotherIsRunning());
+    // Its file was removed, and a later start made its own under the name.
+    ASSERT_TRUE(QFile::remove(lock));
+    laufzeit->write(QFileInfo(lock).fileName(), "der naechsten");
+    first.reset();
+    EXPECT_EQ(laufzeit->read(QFileInfo(lock).fileName()), "der naechsten");
+}
+
+TEST_F(Einzelinstanz, ARequestLongerThanAnyOfOursIsCutOffUnanswered)
+{
+    LocalSingleInstance first(programm.path());
+    ASSERT_FALSE(first.anotherIsRunning());
+    int raised = 0;
+    first.serve([&](const Activation&) { ++raised; });
+    QLocalSocket socket;
+    socket.connectToServer(LocalSingleInstance::socketPath(programm.path()));
+    ASSERT_TRUE(socket.waitForConnected(1000));
+    // A well-formed request but for one line that would never end a peer's memory.
+    socket.write("raise\nstartup-id " + QByteArray(64 * 1024, 'x') + "\n\n");
+    socket.flush();
+    EXPECT_TRUE(wartenAuf([&] { return socket.state() == QLocalSocket::UnconnectedState; }))
+        << "the instance still listens to it";
+    EXPECT_EQ(raised, 0);
+}
+
 namespace {
 
 // Where the test's folders lie: the runtime folder, the cache folder, the
@@ -301,6 +331,11 @@ const Ortsfall ortsfaelle[] = {
     {"AnXdgRuntimeDirOpenToOthers", false,
      [](const Orte& o) {
          setMode(o.laufzeit, 0755);
+         return o.cacheName;
+     }},
+    {"AnXdgRuntimeDirOpenToTheGroup", false,
+     [](const Orte& o) {
+         setMode(o.laufzeit, 0750);
          return o.cacheName;
      }},
     {"ARelativeXdgRuntimeDir", false,
