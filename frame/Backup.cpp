@@ -1,6 +1,7 @@
 #include "frame/Backup.h"
 
 #include "frame/modQuickSort.h"
+#include "platform/system/Privat.h"
 #include "platform/vb/VbRuntime.h"
 
 #include <QDir>
@@ -53,7 +54,7 @@ QString defektName(const QDate& tag, const QString& dbName)
 Sicherung przBackup(const sys::Services& services, const QString& dbName)
 {
     const QString ordner = backupOrdner(services);
-    QDir().mkpath(ordner);
+    sys::ordnerAnlegen(ordner);
     const QString quelle = services.file(dbName + QStringLiteral(".mdb"));
     const QDate heute = services.clock->today();
     Sicherung s;

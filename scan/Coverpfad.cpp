@@ -1,6 +1,7 @@
 #include "scan/Coverpfad.h"
 
 #include "platform/system/Dateigrund.h"
+#include "platform/system/Privat.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,7 +87,7 @@ std::optional<QString> coverAblegen(const QString& datei, const QString& coversO
         return std::nullopt;
     };
     const QFileInfo info(datei);
-    if (!QDir().mkpath(coversOrdner))
+    if (sys::ordnerAnlegen(coversOrdner) != 0)
         return fehlgeschlagen(QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden.").arg(coversOrdner));
     if (info.absoluteDir().canonicalPath() == QDir(coversOrdner).canonicalPath() && info.isFile())
         return info.absoluteFilePath();

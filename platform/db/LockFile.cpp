@@ -1,11 +1,11 @@
 #include "platform/db/LockFile.h"
 
+#include "platform/system/Privat.h"
+
 #include <QFile>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace db {
@@ -30,17 +30,16 @@ std::unique_ptr<LockFile> LockFile::tryAcquire(const QString& databasePath, Mode
     if (heldByOther)
         *heldByOther = false;
     const QString path = pathFor(databasePath);
-    const QByteArray name = QFile::encodeName(path);
     const int operation = (mode == Mode::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
 
     // The last holder removes the file while it holds it exclusively; whoever
     // opened that file just before must notice and start over on a new one.
     for (int attempt = 0; attempt < 10; ++attempt) {
-        int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
-            fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);  // a read-only folder with an existing file
-        if (fd < 0)
+        // A lock file that is not ours alone blocks nothing: the catalogue opens without one.
+        const sys::Sperrdatei datei = sys::sperrdateiOeffnen(path);
+        if (datei.fd < 0)
             return nullptr;
+        const int fd = datei.fd;
         if (::flock(fd, operation) != 0) {
             const int err = errno;
             ::close(fd);
@@ -48,10 +47,7 @@ std::unique_ptr<LockFile> LockFile::tryAcquire(const QString& databasePath, Mode
                 *heldByOther = err == EWOULDBLOCK;
             return nullptr;
         }
-        struct stat opened {};
-        struct stat named {};
-        if (::fstat(fd, &opened) == 0 && ::stat(name.constData(), &named) == 0 && opened.st_dev == named.st_dev &&
-            opened.st_ino == named.st_ino)
+        if (sys::istDateiAn(fd, path))
             return std::unique_ptr<LockFile>(new LockFile(fd, path, mode));
         ::close(fd);
     }
@@ -61,7 +57,7 @@ std::unique_ptr<LockFile> LockFile::tryAcquire(const QString& databasePath, Mode
 LockFile::~LockFile()
 {
     // Whoever can take it exclusively is the last one: the file goes with it.
-    if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+    if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0 && sys::istDateiAn(m_fd, m_path))
         ::unlink(QFile::encodeName(m_path).constData());
     ::close(m_fd);
 }

@@ -2,6 +2,8 @@
 // The "<name>.ldb" beside an open catalogue: every connection holds it shared;
 // renaming, compacting or replacing a catalogue takes it exclusively first. The
 // last one to close removes it; a stale file left by a crash blocks nothing.
+// The file is its user's alone (mode 0600), so no other user can hold it; one
+// that is not (another user's, a link) is no lock of ours and blocks nothing.
 #include <QString>
 #include <memory>
 
@@ -15,7 +17,7 @@ public:
     static QString pathFor(const QString& databasePath);
 
     // Takes the lock without waiting; nullptr when another holder prevents it
-    // (or the folder does not allow the lock file).
+    // (or the folder does not allow a lock file of ours).
     static std::unique_ptr<LockFile> acquire(const QString& databasePath, Mode mode);
     // As acquire; *heldByOther tells a refusal by another holder (another
     // program, or another connection of this one) apart from a folder that

@@ -1,5 +1,7 @@
 #include "platform/ini/IniFile.h"
 
+#include "platform/system/Privat.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -220,28 +222,43 @@ void insertLines(Document& doc, qsizetype at, const QByteArray& lines)
 
 // An exclusive lock on "<file>.lock" beside the file, held for one read-modify-write.
 // The file itself cannot carry the lock: each write replaces it by a new one. The
-// lock file stays, as removing it would let two writers lock different files.
+// lock file stays, as removing it would let two writers lock different files. It
+// is the user's alone: a lock file that another user could hold is none of ours,
+// and the write goes on without it.
 class WriteLock {
 public:
-    explicit WriteLock(const QString& path)
+    explicit WriteLock(const QString& path) : m_path(path + QStringLiteral(".lock"))
     {
-        m_fd = ::open(QFile::encodeName(path + QStringLiteral(".lock")).constData(), O_RDONLY | O_CREAT | O_CLOEXEC,
-                      0666);
-        if (m_fd < 0) {
-            m_error = lastError();
-            return;
-        }
         // A writer holds the lock for a few milliseconds; one that hangs must not hang us.
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > giveUp) {
-                m_error = errno == EWOULDBLOCK || errno == EINTR ? ETIMEDOUT : lastError();
-                ::close(m_fd);
-                m_fd = -1;
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            const sys::Sperrdatei file = sys::sperrdateiOeffnen(m_path);
+            if (file.fremd) {
+                m_without = true;
                 return;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (file.fd < 0) {
+                m_error = file.fehler;
+                return;
+            }
+            m_fd = file.fd;
+            while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+                if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > giveUp) {
+                    m_error = errno == EWOULDBLOCK || errno == EINTR ? ETIMEDOUT : lastError();
+                    ::close(m_fd);
+                    m_fd = -1;
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            // The file locked may have been put aside meanwhile for a fresh one (it was
+            // open to everyone): the next round locks that one.
+            if (sys::istDateiAn(m_fd, m_path))
+                return;
+            ::close(m_fd);
+            m_fd = -1;
         }
+        m_error = EAGAIN;
     }
     ~WriteLock()
     {
@@ -251,11 +268,13 @@ public:
     WriteLock(const WriteLock&) = delete;
     WriteLock& operator=(const WriteLock&) = delete;
 
-    bool held() const { return m_fd >= 0; }
+    bool held() const { return m_fd >= 0 || m_without; }
     int error() const { return m_error; }
 
 private:
+    QString m_path;
     int m_fd = -1;
+    bool m_without = false;
     int m_error = 0;
 };
 
@@ -433,10 +452,11 @@ bool IniFile::writeKey(const QString& section, const QString& key, const QString
         error = lastError();
         return false;
     }
-    errno = 0;
-    if (!info.absoluteDir().exists() && !QDir().mkpath(info.absolutePath())) {
-        error = lastError();
-        return false;
+    if (!info.absoluteDir().exists()) {
+        if (const int made = sys::ordnerAnlegen(info.absolutePath()); made != 0) {
+            error = made;
+            return false;
+        }
     }
     const WriteLock lock(target);
     if (!lock.held()) {

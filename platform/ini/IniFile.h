@@ -11,7 +11,8 @@
 // reader never sees half a file and a failed write leaves the old file whole.
 // A write reads the file and replaces it under an exclusive lock on "<file>.lock"
 // beside it, so that two programs writing keys at once lose none; reading takes no
-// lock.
+// lock. The lock file is made 0600, so that another user can never hold it, and
+// folders that a write makes for a new file are 0700.
 #include <QString>
 
 namespace ini {

@@ -16,6 +16,8 @@ namespace sys {
 
 namespace {
 
+static_assert(sizeof(xcb_client_message_data_t::data8) == StartupPiece);
+
 template <class T> using XcbReply = std::unique_ptr<T, decltype(&std::free)>;
 
 xcb_atom_t atom(xcb_connection_t* c, const char* name)
@@ -54,19 +56,18 @@ void aktivierenX11(const QWidget& fenster, const QString& startupId)
         return;
     const xcb_window_t root = tree->root;
 
-    const QByteArray message = startupRemoveMessage(startupId);
-    if (!message.isEmpty()) {
-        // Sent to the root window in pieces of 20 bytes, the first of its own kind, the closing NUL included.
+    const QList<QByteArray> pieces = startupMessagePieces(startupRemoveMessage(startupId));
+    if (!pieces.isEmpty()) {
+        // Sent to the root window, the first piece of its own kind.
         const xcb_atom_t begin = atom(c, "_NET_STARTUP_INFO_BEGIN");
         const xcb_atom_t more = atom(c, "_NET_STARTUP_INFO");
-        const qsizetype length = message.size() + 1;
-        for (qsizetype sent = 0; sent < length; sent += 20) {
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
             xcb_client_message_event_t event{};
             event.response_type = XCB_CLIENT_MESSAGE;
             event.format = 8;
             event.window = root;
-            event.type = sent == 0 ? begin : more;
-            std::memcpy(event.data.data8, message.constData() + sent, size_t(qMin<qsizetype>(20, length - sent)));
+            event.type = i == 0 ? begin : more;
+            std::memcpy(event.data.data8, pieces[i].constData(), sizeof event.data.data8);
             xcb_send_event(c, 0, root, XCB_EVENT_MASK_PROPERTY_CHANGE, reinterpret_cast<const char*>(&event));
         }
     }
@@ -120,6 +121,18 @@ QByteArray startupRemoveMessage(const QString& startupId)
         quoted += ch;
     }
     return quoted + '"';
+}
+
+QList<QByteArray> startupMessagePieces(const QByteArray& message)
+{
+    QList<QByteArray> pieces;
+    if (message.isEmpty())
+        return pieces;
+    // The receiver knows the message's end only by its NUL.
+    const QByteArray whole = message + '\0';
+    for (qsizetype at = 0; at < whole.size(); at += StartupPiece)
+        pieces << whole.mid(at, StartupPiece).leftJustified(StartupPiece, '\0');
+    return pieces;
 }
 
 void nachVorn(QWidget& fenster, const Activation& activation)

@@ -6,6 +6,9 @@
 // running instance uses it here.
 #include "platform/system/Services.h"
 
+#include <QByteArray>
+#include <QList>
+
 class QWidget;
 
 namespace sys {
@@ -24,5 +27,11 @@ quint32 startupTime(const QString& startupId);
 // The startup notification protocol's "remove" message, which ends the
 // launcher's start-up feedback for `startupId` (values quoted as the protocol wants).
 QByteArray startupRemoveMessage(const QString& startupId);
+
+// What a client message carries of a startup notification message.
+constexpr qsizetype StartupPiece = 20;
+// The pieces in which `message` goes to the root window: the message and its
+// closing NUL, the last piece filled up with NULs. None for an empty message.
+QList<QByteArray> startupMessagePieces(const QByteArray& message);
 
 }  // namespace sys

@@ -1,11 +1,15 @@
 #include "platform/system/LocalSingleInstance.h"
 
+#include "platform/system/Privat.h"
+#include "platform/system/ProgramFolder.h"
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QSysInfo>
 #include <QThread>
 
 #include <cerrno>
@@ -22,8 +26,6 @@ constexpr int WaitMs = 1000;
 // The running instance listens moments after it took the lock; a start that
 // lost the lock gives it this long to answer.
 constexpr int HandOverMs = 3000;
-// Names under the temporary folder tried before a start gives up on one of its own.
-constexpr int TempFolderNames = 16;
 // A request is a few short lines; a peer that sends more is not one of ours.
 constexpr qsizetype MaxRequest = 4096;
 const QByteArray Raise = QByteArrayLiteral("raise");
@@ -44,6 +46,19 @@ bool ownFolder(const QString& path)
     return own;
 }
 
+// A folder in which no one but this user can make, remove or rename a name.
+// A link is followed: the user may have moved the cache elsewhere.
+bool onlyWeWrite(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    const bool own = ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    ::close(fd);
+    return own;
+}
+
 // The user at the other end of a connected local socket is this one.
 bool peerIsUs(qintptr socket)
 {
@@ -51,15 +66,6 @@ bool peerIsUs(qintptr socket)
     socklen_t length = sizeof cred;
     return socket >= 0 && ::getsockopt(int(socket), SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0
            && length == sizeof cred && cred.uid == ::geteuid();
-}
-
-// The open file `fd` is what `path` names now.
-bool isFileAt(int fd, const QString& path)
-{
-    struct stat open {};
-    struct stat named {};
-    return ::fstat(fd, &open) == 0 && ::lstat(QFile::encodeName(path).constData(), &named) == 0
-           && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
 QString folderHash(const QString& programFolder)
@@ -93,16 +99,19 @@ QString LocalSingleInstance::runtimeFolder()
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && ownFolder(runtime))
         return QDir::cleanPath(runtime);
-    const QString base = QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/Rondavex-") + QString::number(::getuid());
-    for (int n = 0; n < TempFolderNames; ++n) {
-        const QString folder = n == 0 ? base : base + QLatin1Char('-') + QString::number(n);
-        // Made with no rights for others; one that exists is used only when it is ours alone.
-        if (::mkdir(QFile::encodeName(folder).constData(), S_IRWXU) != 0 && errno != EEXIST)
-            continue;
-        if (ownFolder(folder))
-            return folder;
-    }
-    return {};
+    // Not under the temporary folder: whatever name we pick there, another user
+    // can take it first. In the cache no one else can put or move a name; the
+    // machine's name keeps apart the starts on machines that share the home, as
+    // their runtime folders would.
+    const QString cache = cacheHome();
+    if (ordnerAnlegen(cache) != 0 || !onlyWeWrite(cache))
+        return {};
+    QString host = QSysInfo::machineHostName();
+    host.replace(QLatin1Char('/'), QLatin1Char('_'));
+    const QString folder = fileIn(cache, host.isEmpty() ? QStringLiteral("Rondavex") : QStringLiteral("Rondavex-") + host);
+    if (ordnerAnlegen(folder) != 0 || !ownFolder(folder))
+        return {};
+    return folder;
 }
 
 QString LocalSingleInstance::socketPath(const QString& programFolder)
@@ -164,7 +173,7 @@ LocalSingleInstance::Lock LocalSingleInstance::takeLock()
             ::close(fd);
             return held ? Lock::Held : Lock::Unavailable;
         }
-        if (isFileAt(fd, m_lockPath)) {
+        if (istDateiAn(fd, m_lockPath)) {
             m_lockFd = fd;
             return Lock::Taken;
         }
@@ -177,7 +186,7 @@ void LocalSingleInstance::releaseLock()
 {
     if (m_lockFd < 0)
         return;
-    if (isFileAt(m_lockFd, m_lockPath))
+    if (istDateiAn(m_lockFd, m_lockPath))
         ::unlink(QFile::encodeName(m_lockPath).constData());
     ::close(m_lockFd);
     m_lockFd = -1;

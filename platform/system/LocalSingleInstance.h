@@ -32,9 +32,9 @@ public:
 
     // The folder of the lock and the socket: $XDG_RUNTIME_DIR when it is a
     // folder of this user's alone (owned, no rights for others, no link);
-    // otherwise "Rondavex-<uid>" under the temporary folder, made with mode
-    // 0700 (or the first "Rondavex-<uid>-<n>" that is ours when someone else
-    // put something under that name). Empty when no such folder can be had.
+    // otherwise "Rondavex-<machine>" in the user's cache folder, made with
+    // mode 0700, when no one else can write in the cache folder. Empty when
+    // no such folder can be had.
     static QString runtimeFolder();
     // The socket's path for a program folder (a hash of the folder) in
     // runtimeFolder(); empty when there is none.

@@ -1,17 +1,16 @@
 #include "platform/system/ProgramFolder.h"
 
 #include "platform/system/Dateigrund.h"
+#include "platform/system/Dateireste.h"
+#include "platform/system/Privat.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <cerrno>
-#include <filesystem>
-#include <system_error>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -20,7 +19,10 @@ namespace sys {
 
 namespace {
 
-// Creates the folder and its parents; "" or the cause.
+// The kind of a copy's temporary file beside its target.
+const QString Kopie = QStringLiteral("kopie");
+
+// Creates the folder and its parents, closed to other users; "" or the cause.
 QString makeFolder(const QString& path)
 {
     const QFileInfo info(path);
@@ -28,10 +30,8 @@ QString makeFolder(const QString& path)
         return {};
     if (info.exists() || info.isSymLink())
         return QStringLiteral("Unter diesem Namen steht eine Datei.");
-    std::error_code fehler;
-    std::filesystem::create_directories(QFile::encodeName(path).toStdString(), fehler);
-    if (fehler)
-        return dateigrund(fehler.value());
+    if (const int fehler = ordnerAnlegen(path); fehler != 0)
+        return dateigrund(fehler);
     return {};
 }
 
@@ -43,25 +43,33 @@ QString copyWhereMissing(const QString& source, const QString& target)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return dateigrund(in);
-    QTemporaryFile out(target + QStringLiteral(".XXXXXX"));
-    if (!out.open())
+    // The user owns the copy and may change it, whatever the installation's modes;
+    // who else may read it is the user's umask to say.
+    resteEntfernen(target, {Kopie});
+    QFile out(restdatei(target, Kopie));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, in.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return dateigrund(out);
+    const auto aufgeben = [&out](const QString& grund) {
+        out.remove();
+        return grund;
+    };
     while (!in.atEnd()) {
         const QByteArray block = in.read(1 << 16);
         if (block.isEmpty() && in.error() != QFileDevice::NoError)
-            return dateigrund(in);
+            return aufgeben(dateigrund(in));
         if (out.write(block) != block.size())
-            return dateigrund(out);
+            return aufgeben(dateigrund(out));
     }
     if (!out.flush())
-        return dateigrund(out);
+        return aufgeben(dateigrund(out));
     if (::fsync(out.handle()) != 0)
-        return dateigrund(errno);
-    // The user owns the copy and may change it, whatever the installation's modes.
-    out.setPermissions(in.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (!out.rename(target))
-        return QFileInfo::exists(target) ? QString() : dateigrund(out);
-    out.setAutoRemove(false);
+        return aufgeben(dateigrund(errno));
+    // Qt's rename never replaces a file that is there.
+    if (!out.rename(target)) {
+        const QString grund = QFileInfo::exists(target) ? QString() : dateigrund(out);
+        out.remove();
+        return grund;
+    }
     return {};
 }
 
@@ -150,12 +158,22 @@ QString homeFolder()
     return QStringLiteral("/");
 }
 
+namespace {
+
+// $<variable> when it is an absolute path, else <home>/<fallback>.
+QString xdgFolder(const char* variable, const QString& fallback)
+{
+    const QString base = qEnvironmentVariable(variable);
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        return fileIn(homeFolder(), fallback);
+    return QDir::cleanPath(base);
+}
+
+}  // namespace
+
 QString userDataFolder()
 {
-    QString base = qEnvironmentVariable("XDG_DATA_HOME");
-    if (base.isEmpty() || QDir::isRelativePath(base))
-        base = fileIn(homeFolder(), QStringLiteral(".local/share"));
-    return QDir::cleanPath(base + QStringLiteral("/Rondavex"));
+    return fileIn(xdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share")), QStringLiteral("Rondavex"));
 }
 
 ProgramFolderChoice programFolder()
@@ -165,10 +183,12 @@ ProgramFolderChoice programFolder()
 
 QString configHome()
 {
-    const QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (base.isEmpty() || QDir::isRelativePath(base))
-        return fileIn(homeFolder(), QStringLiteral(".config"));
-    return QDir::cleanPath(base);
+    return xdgFolder("XDG_CONFIG_HOME", QStringLiteral(".config"));
+}
+
+QString cacheHome()
+{
+    return xdgFolder("XDG_CACHE_HOME", QStringLiteral(".cache"));
 }
 
 QString userStorePath()

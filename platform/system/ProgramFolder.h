@@ -50,6 +50,10 @@ inline QString fileIn(const QString& folder, const QString& name)
 // variable is unset, empty or not absolute.
 QString configHome();
 
+// The user's cache folder: $XDG_CACHE_HOME, or <home>/.cache when the
+// variable is unset, empty or not absolute.
+QString cacheHome();
+
 // The per-user settings file: <configHome()>/Rondavex/Rondavex.ini.
 QString userStorePath();
 

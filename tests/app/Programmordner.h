@@ -17,7 +17,7 @@ inline bool copyInto(const QString& source, const QString& folder)
     return QFile::copy(source, folder + '/' + QFileInfo(source).fileName());
 }
 
-// Rondavex of `folder`, with its settings store in `config`.
+// Rondavex of `folder`, with its settings store (and its cache) in `config`.
 struct Start : Programmstart {
     Start(const QString& folder, const QString& config, QProcessEnvironment env = headless(),
           const QString& program = QStringLiteral("Rondavex"))
@@ -27,6 +27,9 @@ struct Start : Programmstart {
     static QProcessEnvironment withConfig(QProcessEnvironment env, const QString& config)
     {
         env.insert("XDG_CONFIG_HOME", config);
+        // Without a runtime folder the single instance keeps its lock there, not in the tester's home.
+        if (!env.contains("XDG_CACHE_HOME"))
+            env.insert("XDG_CACHE_HOME", config);
         return env;
     }
 };

@@ -27,24 +27,25 @@ using testing_support::waitFor;
 namespace {
 
 // The single instance's socket for `programFolder` as a start with this
-// runtime folder and temporary folder computes it.
-QString socketFuer(const QString& programFolder, const QString& laufzeit, const QString& temp = QDir::tempPath())
+// runtime folder and cache folder computes it.
+QString socketFuer(const QString& programFolder, const QString& laufzeit, const QString& cache = {})
 {
     const QByteArray alteLaufzeit = qgetenv("XDG_RUNTIME_DIR");
-    const QByteArray alteTemp = qgetenv("TMPDIR");
+    const QByteArray alterCache = qgetenv("XDG_CACHE_HOME");
     qputenv("XDG_RUNTIME_DIR", laufzeit.toUtf8());
-    qputenv("TMPDIR", temp.toUtf8());
+    qputenv("XDG_CACHE_HOME", cache.toUtf8());
     const QString socket = sys::LocalSingleInstance::socketPath(programFolder);
     qputenv("XDG_RUNTIME_DIR", alteLaufzeit);
-    qputenv("TMPDIR", alteTemp);
+    qputenv("XDG_CACHE_HOME", alterCache);
     return socket;
 }
 
-QProcessEnvironment mitLaufzeit(const QString& laufzeit, const QString& temp = QDir::tempPath())
+QProcessEnvironment mitLaufzeit(const QString& laufzeit, const QString& cache = {})
 {
     QProcessEnvironment env = testing_support::headless();
     env.insert("XDG_RUNTIME_DIR", laufzeit);
-    env.insert("TMPDIR", temp);
+    if (!cache.isEmpty())
+        env.insert("XDG_CACHE_HOME", cache);
     return env;
 }
 
@@ -119,24 +120,24 @@ TEST(Einzelinstanz, ARuntimeFolderOfAnotherUserWithAListenerAndItsLockNeverEndsA
 {
     Aufbau a;
     ASSERT_TRUE(a.bereit);
-    TempFolder temp;
+    TempFolder cache;
     const FremderOrdner ordner;
     if (!ordner.ok())
         GTEST_SKIP() << "cannot give a folder to another user (needs root)";
     const QString& fremderOrdner = ordner.pfad();
     // Where a start that trusted the folder would look.
-    const QString socket = socketFuer(a.folder.path(), fremderOrdner, temp.path());
-    ASSERT_TRUE(socket.startsWith(temp.path())) << socket.toStdString();
+    const QString socket = socketFuer(a.folder.path(), fremderOrdner, cache.path());
+    ASSERT_TRUE(socket.startsWith(cache.path() + '/')) << socket.toStdString();
     const QString name = QFileInfo(socket).fileName();
     FremderHoerer fremd(fremderOrdner + '/' + name, fremderOrdner + '/' + name + ".lock");
     if (!fremd.ok())
         GTEST_SKIP() << "cannot run a listener as another user";
 
-    Start start(a.folder.path(), a.config.path(), mitLaufzeit(fremderOrdner, temp.path()));
+    Start start(a.folder.path(), a.config.path(), mitLaufzeit(fremderOrdner, cache.path()));
     ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(a.folder.file("filme.ldb")); }, 15000)) << start.output();
     EXPECT_TRUE(start.runsPastTheSplash()) << start.output();
     EXPECT_EQ(fremd.verbindungen(), 0);
-    EXPECT_TRUE(QFileInfo::exists(socket)) << "its socket lies in a folder of its own under the temporary folder";
+    EXPECT_TRUE(QFileInfo::exists(socket)) << "its socket lies in a folder of its own in the cache";
 }
 
 namespace {

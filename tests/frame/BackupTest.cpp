@@ -3,6 +3,7 @@
 #include "frame/Schemaupgrade.h"
 #include "frame/modQuickSort.h"
 #include "platform/db/Database.h"
+#include "tests/support/Dateimodus.h"
 #include "tests/support/Doubles.h"
 #include "tests/support/FileSystemFaults.h"
 #include "tests/support/TempFolder.h"
@@ -110,6 +111,23 @@ TEST(Backup, NoFolderToWriteIntoChangesNothingAndDoesNotFail)
     FakeServices fake(folder.path());
     frame::przBackup(fake.services, "filme");
     EXPECT_EQ(folder.read("Backup"), "a file where the folder should be");
+}
+
+TEST(Backup, TheFolderItMakesIsTheUsersAloneAndOneThatWasThereKeepsItsMode)
+{
+    const Umask umask(022);
+    for (const bool vorhanden : {false, true}) {
+        TempFolder folder;
+        catalogue(folder, "Matrix");
+        if (vorhanden) {
+            ASSERT_TRUE(QDir(folder.path()).mkdir("Backup"));
+        }
+        const int vorher = modus(folder.file("Backup"));
+        FakeServices fake(folder.path());
+        frame::przBackup(fake.services, "filme");
+        EXPECT_EQ(backupFiles(folder), QStringList({"09.12.2026 filme.bak"}));
+        EXPECT_EQ(modus(folder.file("Backup")), vorhanden ? vorher : 0700) << oktal(modus(folder.file("Backup")));
+    }
 }
 
 TEST(BackupListe, KeepsTheFiveNewestFilesOfTheFolder)

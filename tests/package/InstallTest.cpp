@@ -30,8 +30,8 @@ struct Start : testing_support::Programmstart {
     {
         QProcessEnvironment env = testing_support::headless();
         env.insert("HOME", home);
-        env.remove("XDG_DATA_HOME");
-        env.remove("XDG_CONFIG_HOME");
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+            env.remove(name);
         return env;
     }
 };
@@ -189,7 +189,7 @@ TEST_F(InstalledPackage, WithoutAHomeTheFolderLiesInTheHomeThatThePasswordFileNa
         GTEST_SKIP() << "needs root and a home of its own to cover";
     TempFolder home;
     QProcessEnvironment env = testing_support::headless();
-    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
         env.remove(name);
     testing_support::Programmstart start(
         "unshare", env,

@@ -1,4 +1,5 @@
 #include "scan/Coverpfad.h"
+#include "tests/support/Dateimodus.h"
 #include "tests/support/FileSystemFaults.h"
 #include "tests/support/TempFolder.h"
 
@@ -58,4 +59,16 @@ TEST(coverAblegen, TakesTheFirstFreeNameAndLeavesNothingOfAFailedCopy)
     EXPECT_FALSE(scan::coverAblegen(gross, klein, &grund));
     EXPECT_FALSE(grund.isEmpty());
     EXPECT_EQ(QDir(klein).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), QStringList());
+}
+
+TEST(coverAblegen, ACoversFolderItMakesIsTheUsersAlone)
+{
+    const testing_support::Umask umask(022);
+    testing_support::TempFolder ordner;
+    const QString quelle = ordner.write(QStringLiteral("bilder/Bild.jpg"), "neu");
+    const QString covers = ordner.file(QStringLiteral("Rondavex/covers"));
+    QString grund;
+    EXPECT_EQ(scan::coverAblegen(quelle, covers, &grund), covers + QStringLiteral("/Bild.jpg")) << grund.toStdString();
+    for (const QString& gemacht : {ordner.file(QStringLiteral("Rondavex")), covers})
+        EXPECT_EQ(testing_support::modus(gemacht), 0700) << gemacht.toStdString();
 }

@@ -2,7 +2,9 @@
 #include "platform/db/FileCopy.h"
 #include "platform/db/LockFile.h"
 #include "platform/db/SqlFunctions.h"
+#include "tests/support/Dateimodus.h"
 #include "tests/support/DbCode.h"
+#include "tests/support/FileSystemFaults.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ZweistelligeJahre.h"
 
@@ -19,6 +21,8 @@
 
 using namespace db;
 using testing_support::codeOf;
+using testing_support::modus;
+using testing_support::oktal;
 using testing_support::TempFolder;
 
 namespace {
@@ -600,6 +604,82 @@ TEST(LockFile, AFolderWithoutLockFileStillOpens)
     auto database = Database::open(path);
     EXPECT_TRUE(database->hasTable(QStringLiteral("Version")));
     EXPECT_TRUE(QFileInfo(folder.file(QStringLiteral("filme.ldb"))).isDir());
+}
+
+class LockFileUmask : public ::testing::TestWithParam<mode_t> {};
+
+TEST_P(LockFileUmask, IsTheUsersAlone)
+{
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("filme.mdb"));
+    const QString ldb = LockFile::pathFor(path);
+    newDatabase(folder).reset();
+    const testing_support::Umask umask(GetParam());
+    for (const LockFile::Mode mode : {LockFile::Mode::Shared, LockFile::Mode::Exclusive}) {
+        const auto lock = LockFile::acquire(path, mode);
+        ASSERT_NE(lock, nullptr);
+        EXPECT_EQ(modus(ldb), 0600) << oktal(modus(ldb));
+        EXPECT_EQ(QFileInfo(ldb).ownerId(), ::geteuid());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LockFile, LockFileUmask, ::testing::Values(mode_t(0), mode_t(022), mode_t(077), mode_t(0277)),
+                         [](const auto& i) { return "Umask" + oktal(int(i.param)); });
+
+// A lock file as earlier versions made it (0644), which another user opened
+// and holds: neither a start nor the tools' exclusive steps wait for that user.
+TEST(LockFile, AnotherUserHoldingAnOldOpenLockFileStopsNoStart)
+{
+    TempFolder folder;
+    // A home as Debian makes it: others may pass and read.
+    ASSERT_TRUE(::chmod(QFile::encodeName(folder.path()).constData(), 0755) == 0);
+    const QString path = folder.file(QStringLiteral("filme.mdb"));
+    const QString ldb = LockFile::pathFor(path);
+    newDatabase(folder).reset();
+    folder.write(QStringLiteral("filme.ldb"), QByteArray());
+    ASSERT_TRUE(::chmod(QFile::encodeName(ldb).constData(), 0644) == 0);
+    const testing_support::FremdeSperre fremd(ldb, LOCK_EX);
+    if (!fremd.ok())
+        GTEST_SKIP() << "cannot hold a lock as another user (needs root)";
+
+    {
+        auto database = Database::open(path);
+        EXPECT_EQ(modus(ldb), 0600) << oktal(modus(ldb));
+        EXPECT_EQ(LockFile::acquire(path, LockFile::Mode::Exclusive), nullptr) << "our own start still counts";
+        const int stranger = testing_support::runUnprivileged([&] {
+            return ::open(QFile::encodeName(ldb).constData(), O_RDONLY) < 0 && errno == EACCES ? 0 : 1;
+        });
+        EXPECT_EQ(stranger, 0) << "another user can open the new lock file";
+    }
+    bool heldByOther = true;
+    EXPECT_NE(LockFile::tryAcquire(path, LockFile::Mode::Exclusive, &heldByOther), nullptr);
+    EXPECT_FALSE(heldByOther);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("filme.mdb")});
+}
+
+// In a folder open to everyone (sticky, as /tmp) another user made the lock
+// file first and holds it: it is no lock of ours, and it stays theirs.
+TEST(LockFile, ALockFileOfAnotherUserIsNoLockOfOursAndStaysTheirs)
+{
+    TempFolder folder;
+    ASSERT_TRUE(::chmod(QFile::encodeName(folder.path()).constData(), 01777) == 0);
+    const QString path = folder.file(QStringLiteral("filme.mdb"));
+    const QString ldb = LockFile::pathFor(path);
+    newDatabase(folder)->execute(QStringLiteral("CREATE TABLE Version (nr TEXT)"));
+    const testing_support::FremdeSperre fremd(ldb, LOCK_EX, true);
+    if (!fremd.ok())
+        GTEST_SKIP() << "cannot hold a lock as another user (needs root)";
+
+    {
+        auto database = Database::open(path);
+        EXPECT_TRUE(database->hasTable(QStringLiteral("Version")));
+        bool heldByOther = true;
+        EXPECT_EQ(LockFile::tryAcquire(path, LockFile::Mode::Exclusive, &heldByOther), nullptr)
+            << "without a lock of ours no step may call the catalogue its own";
+        EXPECT_FALSE(heldByOther);
+    }
+    EXPECT_EQ(QFileInfo(ldb).ownerId(), testing_support::FremderHoerer::Nobody);
+    EXPECT_EQ(modus(ldb), 0644);
 }
 
 TEST(FileCopy, CopiesThroughATemporaryNameAndKeepsTheTargetOnFailure)

@@ -1,8 +1,10 @@
 #include "platform/ini/IniFile.h"
+#include "tests/support/Dateimodus.h"
 #include "tests/support/FileSystemFaults.h"
 #include "tests/support/TempFolder.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -19,6 +21,8 @@
 #include <string>
 
 using ini::IniFile;
+using testing_support::modus;
+using testing_support::oktal;
 using testing_support::TempFolder;
 
 namespace {
@@ -508,5 +512,69 @@ TEST(IniWrite, TwoProgramsWritingDisjointKeysLoseNone)
     EXPECT_EQ(file.read("DB", "DB Name0"), "filme");
     EXPECT_EQ(filesWithoutLocks(folder.path()), QStringList{"Cd.ini"});
 }
+
+// --- Another user on the same machine ---------------------------------------------
+
+class IniUmask : public testing::TestWithParam<mode_t> {};
+
+TEST_P(IniUmask, TheLockFileAndTheFoldersMadeForANewFileAreTheUsersAlone)
+{
+    TempFolder folder;
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    const testing_support::Umask umask(GetParam());
+    EXPECT_TRUE(IniFile(folder.file("config/Rondavex/Rondavex.ini")).write("Datei", "Pfad", "/home/anna"));
+    for (const char* made : {"config", "config/Rondavex"})
+        EXPECT_EQ(modus(folder.file(made)), 0700) << made << " " << oktal(modus(folder.file(made)));
+    EXPECT_EQ(modus(folder.file("config/Rondavex/Rondavex.ini.lock")), 0600);
+    EXPECT_EQ(modus(folder.path()), 0755) << "a folder that was there keeps its mode";
+}
+
+INSTANTIATE_TEST_SUITE_P(IniWrite, IniUmask, testing::Values(mode_t(0), mode_t(022), mode_t(077)),
+                         [](const auto& i) { return "Umask" + oktal(int(i.param)); });
+
+struct FremdeSperrdatei {
+    const char* name;
+    mode_t folderMode;
+    bool madeByTheStranger;
+    uid_t lockOwner;  // whose the lock file is afterwards
+    int lockMode;
+};
+
+class IniFremdeSperre : public testing::TestWithParam<FremdeSperrdatei> {};
+
+// Another user who holds "Cd.ini.lock" makes no write wait or fail.
+TEST_P(IniFremdeSperre, DelaysNoWrite)
+{
+    const FremdeSperrdatei& c = GetParam();
+    TempFolder folder;
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), c.folderMode), 0);
+    const QString path = folder.write("Cd.ini", Old);
+    const QString lock = path + ".lock";
+    if (!c.madeByTheStranger) {
+        // As earlier versions left it.
+        folder.write("Cd.ini.lock", "");
+        ASSERT_EQ(::chmod(QFile::encodeName(lock).constData(), 0644), 0);
+    }
+    const testing_support::FremdeSperre fremd(lock, LOCK_EX, c.madeByTheStranger);
+    if (!fremd.ok())
+        GTEST_SKIP() << "cannot hold a lock as another user (needs root)";
+
+    QElapsedTimer t;
+    t.start();
+    int error = 0;
+    EXPECT_TRUE(IniFile(path).write("DB", "DB Name0", "musik", &error)) << std::strerror(error);
+    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_EQ(IniFile(path).read("DB", "DB Name0"), "musik");
+    EXPECT_EQ(QFileInfo(lock).ownerId(), c.lockOwner);
+    EXPECT_EQ(modus(lock), c.lockMode) << oktal(modus(lock));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"Cd.ini", "Cd.ini.lock"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    IniWrite, IniFremdeSperre,
+    testing::Values(FremdeSperrdatei{"AnOldLockFileOpenToOthers", 0755, false, ::geteuid(), 0600},
+                    FremdeSperrdatei{"TheStrangersOwnInAFolderOpenToAll", 01777, true,
+                                     testing_support::FremderHoerer::Nobody, 0644}),
+    [](const testing::TestParamInfo<FremdeSperrdatei>& c) { return std::string(c.param.name); });
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalSocket>
+#include <QSysInfo>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -62,16 +64,19 @@ QString uid()
     return QString::number(::getuid());
 }
 
-// Each test's own runtime and temporary folders in place of the machine's.
+// Each test's own runtime, cache and temporary folders in place of the machine's.
 class Einzelinstanz : public ::testing::Test {
 protected:
     void SetUp() override
     {
         merken("XDG_RUNTIME_DIR");
+        merken("XDG_CACHE_HOME");
         merken("TMPDIR");
         laufzeit = std::make_unique<TempFolder>();
+        cache = std::make_unique<TempFolder>();
         temp = std::make_unique<TempFolder>();
         qputenv("XDG_RUNTIME_DIR", laufzeit->path().toUtf8());
+        qputenv("XDG_CACHE_HOME", cache->path().toUtf8());
         qputenv("TMPDIR", temp->path().toUtf8());
     }
     void TearDown() override
@@ -83,19 +88,24 @@ protected:
                 qputenv(name, wert);
         }
         laufzeit.reset();
+        cache.reset();
         temp.reset();
     }
     void merken(const char* name)
     {
         alte.emplace_back(name, qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray());
     }
+    // The names in the temporary folder that once served without a runtime folder.
     QString tempName(int n = 0) const
     {
         return temp->path() + "/Rondavex-" + uid() + (n == 0 ? QString() : "-" + QString::number(n));
     }
+    // The folder in the cache that serves without a runtime folder.
+    QString cacheName() const { return cache->path() + "/Rondavex-" + QSysInfo::machineHostName(); }
 
     std::vector<std::pair<const char*, QByteArray>> alte;
     std::unique_ptr<TempFolder> laufzeit;
+    std::unique_ptr<TempFolder> cache;
     std::unique_ptr<TempFolder> temp;
     TempFolder programm;
 };
@@ -211,7 +221,7 @@ TEST_F(Einzelinstanz, ARuntimeFolderOfAnotherUserWithItsOwnListenerAndLockIsNotU
         GTEST_SKIP() << "cannot run a listener as another user";
     qputenv("XDG_RUNTIME_DIR", fremderOrdner.toUtf8());
 
-    EXPECT_EQ(LocalSingleInstance::runtimeFolder(), tempName());
+    EXPECT_EQ(LocalSingleInstance::runtimeFolder(), cacheName());
     LocalSingleInstance first(programm.path());
     EXPECT_FALSE(first.anotherIsRunning());
     EXPECT_EQ(fremd.verbindungen(), 0);
@@ -244,80 +254,161 @@ TEST_F(Einzelinstanz, AClientOfAnotherUserCannotBringTheWindowToTheFront)
     EXPECT_FALSE(wartenAuf([&] { return raised > 0; }));
 }
 
+TEST_F(Einzelinstanz, WithoutARuntimeFolderNamesThatAnotherUserTookFirstLeaveOneWindowStill)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give folders to another user";
+    qunsetenv("XDG_RUNTIME_DIR");
+    for (int n = 0; n < 16; ++n) {
+        ASSERT_TRUE(QDir().mkpath(tempName(n)));
+        ASSERT_TRUE(setMode(tempName(n), 0700) && giveToNobody(tempName(n)));
+    }
+    LocalSingleInstance first(programm.path());
+    EXPECT_FALSE(first.anotherIsRunning());
+    int raised = 0;
+    first.serve([&](const Activation&) { ++raised; });
+    LocalSingleInstance second(programm.path());
+    EXPECT_TRUE(second.anotherIsRunning()) << "a second main window on the same catalogue";
+    EXPECT_TRUE(wartenAuf([&] { return raised == 1; }));
+}
+
+TEST_F(Einzelinstanz, AnInstanceThatEndsLeavesALockFileThatIsNotItsOwn)
+{
+    const QString lock = LocalSingleInstance::lockPath(programm.path());
+    auto first = std::make_unique<LocalSingleInstance>(programm.path());
+    ASSERT_FALSE(first->anotherIsRunning());
+    // Its file was removed, and a later start made its own under the name.
+    ASSERT_TRUE(QFile::remove(lock));
+    laufzeit->write(QFileInfo(lock).fileName(), "der naechsten");
+    first.reset();
+    EXPECT_EQ(laufzeit->read(QFileInfo(lock).fileName()), "der naechsten");
+}
+
+TEST_F(Einzelinstanz, ARequestLongerThanAnyOfOursIsCutOffUnanswered)
+{
+    LocalSingleInstance first(programm.path());
+    ASSERT_FALSE(first.anotherIsRunning());
+    int raised = 0;
+    first.serve([&](const Activation&) { ++raised; });
+    QLocalSocket socket;
+    socket.connectToServer(LocalSingleInstance::socketPath(programm.path()));
+    ASSERT_TRUE(socket.waitForConnected(1000));
+    // A well-formed request but for one line that would never end a peer's memory.
+    socket.write("raise\nstartup-id " + QByteArray(64 * 1024, 'x') + "\n\n");
+    socket.flush();
+    EXPECT_TRUE(wartenAuf([&] { return socket.state() == QLocalSocket::UnconnectedState; }))
+        << "the instance still listens to it";
+    EXPECT_EQ(raised, 0);
+}
+
 namespace {
+
+// Where the test's folders lie: the runtime folder, the cache folder, the
+// folder that serves without a runtime folder and a name in the temporary folder.
+struct Orte {
+    QString laufzeit;
+    QString cache;
+    QString cacheName;
+    std::function<QString(int)> tempName;
+};
 
 struct Ortsfall {
     const char* name;
     bool needsRoot;
     // Prepares the folders; gives the expected runtime folder ("" for none).
-    std::function<QString(const TempFolder& laufzeit, const QString& tempName0, const QString& tempName1)> prepare;
+    std::function<QString(const Orte&)> prepare;
 };
 
 class Laufzeitordner : public Einzelinstanz, public ::testing::WithParamInterface<Ortsfall> {};
 
 const Ortsfall ortsfaelle[] = {
-    {"ItsOwnXdgRuntimeDir", false, [](const TempFolder& l, const QString&, const QString&) { return l.path(); }},
+    {"ItsOwnXdgRuntimeDir", false, [](const Orte& o) { return o.laufzeit; }},
     {"NoXdgRuntimeDir", false,
-     [](const TempFolder&, const QString& t0, const QString&) {
+     [](const Orte& o) {
          qunsetenv("XDG_RUNTIME_DIR");
-         return t0;
+         return o.cacheName;
      }},
     {"AnXdgRuntimeDirOpenToOthers", false,
-     [](const TempFolder& l, const QString& t0, const QString&) {
-         setMode(l.path(), 0755);
-         return t0;
+     [](const Orte& o) {
+         setMode(o.laufzeit, 0755);
+         return o.cacheName;
+     }},
+    {"AnXdgRuntimeDirOpenToTheGroup", false,
+     [](const Orte& o) {
+         setMode(o.laufzeit, 0750);
+         return o.cacheName;
      }},
     {"ARelativeXdgRuntimeDir", false,
-     [](const TempFolder&, const QString& t0, const QString&) {
+     [](const Orte& o) {
          qputenv("XDG_RUNTIME_DIR", "laufzeit");
-         return t0;
+         return o.cacheName;
      }},
     {"AnXdgRuntimeDirThatIsALink", false,
-     [](const TempFolder& l, const QString& t0, const QString&) {
-         QFile::link(l.path(), t0 + "-verweis");
-         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(t0 + "-verweis"));
-         return t0;
+     [](const Orte& o) {
+         QFile::link(o.laufzeit, o.tempName(0) + "-verweis");
+         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(o.tempName(0) + "-verweis"));
+         return o.cacheName;
      }},
     {"AnXdgRuntimeDirOfAnotherUser", true,
-     [](const TempFolder& l, const QString& t0, const QString&) {
-         giveToNobody(l.path());
-         return t0;
+     [](const Orte& o) {
+         giveToNobody(o.laufzeit);
+         return o.cacheName;
      }},
-    {"AFolderOfAnotherUserUnderOurName", true,
-     [](const TempFolder&, const QString& t0, const QString& t1) {
-         qunsetenv("XDG_RUNTIME_DIR");
-         QDir().mkpath(t0);
-         setMode(t0, 0700);
-         giveToNobody(t0);
-         return t1;
-     }},
-    {"AFileUnderOurName", false,
-     [](const TempFolder&, const QString& t0, const QString& t1) {
-         qunsetenv("XDG_RUNTIME_DIR");
-         QFile f(t0);
-         f.open(QIODevice::WriteOnly);
-         return t1;
-     }},
-    {"ALinkUnderOurNameToAFolderOfOurs", false,
-     [](const TempFolder& l, const QString& t0, const QString& t1) {
-         qunsetenv("XDG_RUNTIME_DIR");
-         QFile::link(l.path(), t0);
-         return t1;
-     }},
-    {"AnOpenFolderUnderOurName", false,
-     [](const TempFolder&, const QString& t0, const QString& t1) {
-         qunsetenv("XDG_RUNTIME_DIR");
-         QDir().mkpath(t0);
-         setMode(t0, 0777);
-         return t1;
-     }},
-    {"EveryNameTaken", false,
-     [](const TempFolder&, const QString& t0, const QString&) {
+    // Every name under the temporary folder is someone else's to take first.
+    {"EveryNameInTheTemporaryFolderTakenByAnotherUser", true,
+     [](const Orte& o) {
          qunsetenv("XDG_RUNTIME_DIR");
          for (int n = 0; n < 16; ++n) {
-             QFile f(n == 0 ? t0 : t0 + "-" + QString::number(n));
-             f.open(QIODevice::WriteOnly);
+             QDir().mkpath(o.tempName(n));
+             setMode(o.tempName(n), 0700);
+             giveToNobody(o.tempName(n));
          }
+         return o.cacheName;
+     }},
+    {"ACacheFolderYetToBeMade", false,
+     [](const Orte& o) {
+         qunsetenv("XDG_RUNTIME_DIR");
+         qputenv("XDG_CACHE_HOME", QFile::encodeName(o.cache + "/neu/cache"));
+         return o.cache + "/neu/cache/" + QFileInfo(o.cacheName).fileName();
+     }},
+    {"ACacheFolderInWhichOthersMayWrite", false,
+     [](const Orte& o) {
+         qunsetenv("XDG_RUNTIME_DIR");
+         setMode(o.cache, 0775);
+         return QString();
+     }},
+    {"ACacheFolderOfAnotherUser", true,
+     [](const Orte& o) {
+         qunsetenv("XDG_RUNTIME_DIR");
+         giveToNobody(o.cache);
+         return QString();
+     }},
+    {"AFolderOfAnotherUserUnderOurName", true,
+     [](const Orte& o) {
+         qunsetenv("XDG_RUNTIME_DIR");
+         QDir().mkpath(o.cacheName);
+         setMode(o.cacheName, 0700);
+         giveToNobody(o.cacheName);
+         return QString();
+     }},
+    {"AFileUnderOurName", false,
+     [](const Orte& o) {
+         qunsetenv("XDG_RUNTIME_DIR");
+         QFile f(o.cacheName);
+         f.open(QIODevice::WriteOnly);
+         return QString();
+     }},
+    {"ALinkUnderOurNameToAFolderOfOurs", false,
+     [](const Orte& o) {
+         qunsetenv("XDG_RUNTIME_DIR");
+         QFile::link(o.laufzeit, o.cacheName);
+         return QString();
+     }},
+    {"AnOpenFolderUnderOurName", false,
+     [](const Orte& o) {
+         qunsetenv("XDG_RUNTIME_DIR");
+         QDir().mkpath(o.cacheName);
+         setMode(o.cacheName, 0777);
          return QString();
      }},
 };
@@ -328,7 +419,8 @@ TEST_P(Laufzeitordner, IsAFolderOfThisUserAloneAndNeverOneThatSomeoneElsePut)
 {
     if (GetParam().needsRoot && ::geteuid() != 0)
         GTEST_SKIP() << "needs root to give a folder to another user";
-    const QString expected = GetParam().prepare(*laufzeit, tempName(0), tempName(1));
+    const QString expected =
+        GetParam().prepare({laufzeit->path(), cache->path(), cacheName(), [this](int n) { return tempName(n); }});
     const QString folder = LocalSingleInstance::runtimeFolder();
     EXPECT_EQ(folder, expected);
     if (!folder.isEmpty()) {

@@ -1,6 +1,7 @@
 // Which folder the programs work in, and how an installation fills a user's
 // own folder: on a temporary tree laid out like an installed package.
 #include "platform/system/ProgramFolder.h"
+#include "tests/support/Dateimodus.h"
 #include "tests/support/FileSystemFaults.h"
 #include "tests/support/TempFolder.h"
 
@@ -201,6 +202,61 @@ TEST(ProgramFolder, ASecondUserGetsAFolderOfTheirOwnFromTheSameInstallation)
     EXPECT_EQ(QFileInfo(ben + "/Cd.ini").ownerId(), Nobody);
     EXPECT_EQ(fileBytes(anna + "/Cd.ini"), "[DB]\r\nDB Name0=annas\r\n");
 }
+
+struct Modusfall {
+    const char* name;
+    mode_t umask;
+    bool localThere;  // ~/.local was made before, as Debian's skeleton or another program left it
+    int fileMode;     // of the copied files
+};
+
+class ProgramFolderModes : public ::testing::TestWithParam<Modusfall> {};
+
+// What the program makes in the home is the user's alone; the copies take the
+// user's umask; a folder that was there keeps its mode.
+TEST_P(ProgramFolderModes, NewFoldersAreTheUsersAloneAndCopiesTakeTheUmask)
+{
+    const Modusfall& fall = GetParam();
+    const Installation inst;
+    const QString user = inst.home("anna");
+    const QString home = QFileInfo(QFileInfo(QFileInfo(user).path()).path()).path();
+    if (fall.localThere) {
+        ASSERT_TRUE(QDir().mkpath(home + "/.local"));
+        ASSERT_TRUE(QFile::setPermissions(home + "/.local", Offen | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    }
+    const int localBefore = testing_support::modus(home + "/.local");
+
+    {
+        const testing_support::Umask umask(fall.umask);
+        ASSERT_TRUE(sys::chooseProgramFolder(inst.exe(), user).ready());
+    }
+    QStringList made = {user, user + "/bilder", user + "/covers", home + "/.local/share"};
+    if (!fall.localThere)
+        made << home + "/.local";
+    for (const QString& folder : made)
+        EXPECT_EQ(testing_support::modus(folder), 0700) << folder.toStdString();
+    if (fall.localThere) {
+        EXPECT_EQ(testing_support::modus(home + "/.local"), localBefore);
+    }
+    for (const char* file : {"Cd.ini", "filme.mdb", "bilder/lacs.jpg"})
+        EXPECT_EQ(testing_support::modus(user + "/" + file), fall.fileMode)
+            << file << " " << testing_support::oktal(testing_support::modus(user + "/" + file));
+
+    // Another user of the machine reads none of it.
+    const int stranger = testing_support::runUnprivileged([&] {
+        QFile catalogue(user + "/filme.mdb");
+        return catalogue.open(QIODevice::ReadOnly) ? 1 : 0;
+    });
+    if (stranger >= 0) {
+        EXPECT_EQ(stranger, 0) << "another user reads the catalogue";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Umask, ProgramFolderModes,
+                         ::testing::Values(Modusfall{"Debian", 022, false, 0644},
+                                           Modusfall{"Privat", 077, false, 0600},
+                                           Modusfall{"DebianMitLocal", 022, true, 0644}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST(ProgramFolder, AFolderThatCannotBeCreatedIsReportedWithTheFolderAndTheCause)
 {

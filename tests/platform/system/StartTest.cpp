@@ -269,3 +269,20 @@ TEST(Startkennung, GivesTheLaunchersTimeAndTheMessageThatEndsItsFeedback)
     EXPECT_EQ(sys::startupRemoveMessage("mit \"quote\" und \\"), "remove: ID=\"mit \\\"quote\\\" und \\\\\"");
     EXPECT_EQ(sys::startupRemoveMessage(""), "");
 }
+
+TEST(Startkennung, TheMessageGoesInPiecesOfTwentyBytesWithItsClosingNul)
+{
+    for (const int laenge : {1, 19, 20, 21, 39, 40, 41}) {
+        const QByteArray message(laenge, 'm');
+        const QList<QByteArray> pieces = sys::startupMessagePieces(message);
+        ASSERT_EQ(pieces.size(), laenge / sys::StartupPiece + 1) << laenge;
+        QByteArray whole;
+        for (const QByteArray& piece : pieces) {
+            EXPECT_EQ(piece.size(), sys::StartupPiece) << laenge;
+            whole += piece;
+        }
+        EXPECT_TRUE(whole.startsWith(message + '\0')) << laenge;
+        EXPECT_EQ(whole.mid(laenge), QByteArray(whole.size() - laenge, '\0')) << laenge;
+    }
+    EXPECT_TRUE(sys::startupMessagePieces({}).isEmpty()) << "no start-up id, no message";
+}
