@@ -415,8 +415,7 @@ std::vector<std::vector<double>> anfänge(const std::vector<Stelle>& wörter, co
 struct Druckbefehl {
     const char* name;
     void (frmFilme::*befehl)();
-    bool mitKopf;                     // a line of headings comes first
-    std::vector<QStringList> reihen;  // the first word of each printed value, row by row
+    bool mitKopf;  // a line of headings comes first
 };
 
 void PrintTo(const Druckbefehl& b, std::ostream* os)
@@ -428,6 +427,13 @@ class Spalten : public testing::TestWithParam<Druckbefehl> {};
 
 // A title as long as the catalogue takes, of wide letters: wider than its column.
 const QString Breit = QStringLiteral("WWWWWWWWWW WWWWWWWWWW WWWWWWWWWW WWWWWWWWWW WWWWWW");
+
+// The first word of each printed value, row by row in the list's order.
+const std::vector<QStringList> Reihen = {{"Alien", "Science", "DVD", "2", "Regal", "Maximilian"},
+                                         {"Kurz", "Doku", "PC", "1", "Box", "-"},
+                                         {"Mittel", "Ö", "MVCD", "1,5", "Box", "Ärger"},
+                                         {"WWWWWWWWWW", "Hörspiel", "Audio", "3", "Box", "Anna"},
+                                         {"x", "Musik", "XVID", "-", "Mappe", "Bernd"}};
 
 }  // namespace
 
@@ -459,38 +465,25 @@ TEST_P(Spalten, EachValueStandsInItsColumnWhateverTheLengths)
 
     // pdftotext's layout sets a line of headings by its own measure: there
     // only the values are held against each other.
+    std::vector<QStringList> reihen = Reihen;
+    if (GetParam().mitKopf)
+        reihen.insert(reihen.begin(), {"Titel", "Kategorie", "Format", "Qualität", "Mappe", "Wer"});
     for (const bool layout : {false, true}) {
         SCOPED_TRACE(layout ? "pdftotext -layout" : "pdftotext -bbox");
-        const auto starts = anfänge(layout ? layoutWörter(pdf) : pdfWörter(pdf), GetParam().reihen);
-        ASSERT_EQ(starts.size(), GetParam().reihen.size());
+        const auto starts = anfänge(layout ? layoutWörter(pdf) : pdfWörter(pdf), reihen);
+        ASSERT_EQ(starts.size(), reihen.size());
         const size_t erste = layout && GetParam().mitKopf ? 1 : 0;
         for (size_t r = erste + 1; r < starts.size(); ++r)
             for (size_t s = 0; s < starts[r].size(); ++s)
                 EXPECT_NEAR(starts[r][s], starts[erste][s], 0.5)
-                    << GetParam().reihen[r][qsizetype(s)].toStdString() << " of row " << r;
+                    << reihen[r][qsizetype(s)].toStdString() << " of row " << r;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Befehle, Spalten,
-    testing::Values(Druckbefehl{"ListeDrucken",
-                                &frmFilme::cmdPrint_Click,
-                                false,
-                                {{"Alien", "Science", "DVD", "2", "Regal", "Maximilian"},
-                                 {"Kurz", "Doku", "PC", "1", "Box", "-"},
-                                 {"Mittel", "Ö", "MVCD", "1,5", "Box", "Ärger"},
-                                 {"WWWWWWWWWW", "Hörspiel", "Audio", "3", "Box", "Anna"},
-                                 {"x", "Musik", "XVID", "-", "Mappe", "Bernd"}}},
-                    Druckbefehl{"ListeDruckenMenue",
-                                &frmFilme::mnuDrucken_Click,
-                                true,
-                                {{"Titel", "Kategorie", "Format", "Qualität", "Mappe", "Wer"},
-                                 {"Alien", "Science", "DVD", "2", "Regal", "Maximilian"},
-                                 {"Kurz", "Doku", "PC", "1", "Box", "-"},
-                                 {"Mittel", "Ö", "MVCD", "1,5", "Box", "Ärger"},
-                                 {"WWWWWWWWWW", "Hörspiel", "Audio", "3", "Box", "Anna"},
-                                 {"x", "Musik", "XVID", "-", "Mappe", "Bernd"}}}),
-    [](const auto& fallInfo) { return std::string(fallInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Befehle, Spalten,
+                         testing::Values(Druckbefehl{"ListeDrucken", &frmFilme::cmdPrint_Click, false},
+                                         Druckbefehl{"ListeDruckenMenue", &frmFilme::mnuDrucken_Click, true}),
+                         [](const auto& fallInfo) { return std::string(fallInfo.param.name); });
 
 // A title and a category stored with line breaks, a tab and a bell: each
 // record is one printed line in both print commands.

@@ -246,7 +246,7 @@ public:
     sys::QtMessageService echt{QStringLiteral("Rondavex")};
 };
 
-enum class Eingriff { NochmalAusleihen, NochmalZurück, Schliessen };
+enum class Eingriff { NochmalAusleihen, NochmalZurück, Schliessen, NeuÖffnen };
 
 struct Klickfall {
     const char* name;
@@ -260,8 +260,9 @@ class UnterDemKlick : public ::testing::TestWithParam<Klickfall> {};
 
 // While the box of "Mappe ausleihen" or "Mappe zurück" is open, the button is
 // activated again through the accessibility interface, or the window is
-// closed: the handler runs to its end on a window that still exists, the
-// folder is lent or returned once, and the window goes afterwards.
+// closed (and opened again from the main window's button): the handler runs
+// to its end on a window that still exists, the folder is lent or returned
+// once, and the window goes afterwards; one opened meanwhile is a new one.
 TEST_P(UnterDemKlick, NoWindowGoesUnderItsRunningHandler)
 {
     const Klickfall fall = GetParam();
@@ -275,6 +276,7 @@ TEST_P(UnterDemKlick, NoWindowGoesUnderItsRunningHandler)
     QPushButton* knopf = fall.zurück ? f->cmdZurück : f->cmdAusleihen;
     const auto logVorher = k.log();
 
+    QPointer<frmMappe> neu;
     int boxenGesehen = 0;
     QElapsedTimer seitEingriff;
     QTimer zeiger;
@@ -285,8 +287,10 @@ TEST_P(UnterDemKlick, NoWindowGoesUnderItsRunningHandler)
             return;
         if (boxenGesehen++ == 0) {
             seitEingriff.start();
-            if (fall.eingriff == Eingriff::Schliessen) {
+            if (fall.eingriff == Eingriff::Schliessen || fall.eingriff == Eingriff::NeuÖffnen) {
                 f->close();
+                if (fall.eingriff == Eingriff::NeuÖffnen)
+                    neu = öffnen(k);
                 return;
             }
             // A screen reader's activate: the button is let go 100 ms later.
@@ -321,58 +325,24 @@ TEST_P(UnterDemKlick, NoWindowGoesUnderItsRunningHandler)
 
     // The button opens a new window, which works as ever.
     k.fake.services.messages = &k.fake.messages;
-    f = öffnen(k);
-    ASSERT_TRUE(f);
-    EXPECT_TRUE(f->isVisible());
-    f->close();
+    if (fall.eingriff != Eingriff::NeuÖffnen)
+        neu = öffnen(k);
+    ASSERT_FALSE(neu.isNull()) << "the window opened meanwhile stays";
+    EXPECT_TRUE(neu->isVisible());
+    neu->cmbMappe->setText("Kino's");
+    neu->cmbWer1->setText("Eva");
+    neu->cmdAusleihen->click();
+    EXPECT_EQ(k.fake.messages.prompts(), QStringList{"Verleihstatus gesetzt."});
+    EXPECT_EQ(k.filme()[4], (QStringList{"Ocean's Eleven", "Kino's", "Eva"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Fälle, UnterDemKlick,
                          ::testing::Values(Klickfall{"AusleihenNochmal", false, Eingriff::NochmalAusleihen},
                                            Klickfall{"ZurueckNochmal", true, Eingriff::NochmalZurück},
                                            Klickfall{"AusleihenGeschlossen", false, Eingriff::Schliessen},
-                                           Klickfall{"ZurueckGeschlossen", true, Eingriff::Schliessen}),
+                                           Klickfall{"ZurueckGeschlossen", true, Eingriff::Schliessen},
+                                           Klickfall{"AusleihenNeuGeoeffnet", false, Eingriff::NeuÖffnen}),
                          [](const auto& fall) { return std::string(fall.param.name); });
-
-// Closed from the main window's button while the handler of an earlier one
-// runs, the window is let go and a new one opens; the old one goes once its
-// handler has ended.
-TEST(frmMappe, ReopenedWhileItsHandlerRunsGivesANewWindow)
-{
-    Ausleihkatalog k(Wörter);
-    EchteBoxen boxen;
-    k.fake.services.messages = &boxen;
-    QPointer<frmMappe> f = öffnen(k);
-    ASSERT_TRUE(f);
-    f->cmbMappe->setText("A");
-    f->cmbWer1->setText("Eva");
-    QPointer<frmMappe> neu;
-    bool eingegriffen = false;
-    QTimer zeiger;
-    zeiger.setInterval(10);
-    QObject::connect(&zeiger, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        if (!std::exchange(eingegriffen, true)) {
-            f->close();
-            neu = öffnen(k);
-            return;
-        }
-        box->buttons().constFirst()->click();
-    });
-    zeiger.start();
-    f->cmdAusleihen->click();
-    zeiger.stop();
-    ASSERT_TRUE(eingegriffen);
-    ASSERT_FALSE(neu.isNull());
-    EXPECT_NE(neu.data(), f.data());
-    EXPECT_TRUE(neu->isVisible());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(f.isNull());
-    EXPECT_FALSE(neu.isNull()) << "the new window stays";
-    neu->close();
-}
 
 TEST(frmMappe, AMissingCatalogueIsReportedAndTheWindowNeverShows)
 {
