@@ -337,8 +337,10 @@ void ListBox::mouseReleaseEvent(QMouseEvent* event)
 {
     QListView::mouseReleaseEvent(event);
     m_maustaste = false;
+    // A row selected by the other buttons (for a menu) is not chosen.
     const int zeile = currentRow();
-    if (std::exchange(m_mausWahl, false) && zeile >= 0 && selectionModel()->isRowSelected(zeile))
+    if (std::exchange(m_mausWahl, false) && event->button() == Qt::LeftButton && zeile >= 0
+        && selectionModel()->isRowSelected(zeile))
         emit rowChosen(zeile);
 }
 

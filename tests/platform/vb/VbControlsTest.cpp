@@ -524,7 +524,7 @@ TEST(VbListBox, ACellWithATabOrLineBreakShowsOnOneLineAndMovesNoColumn)
 // row chosen already too), a row selected with the mouse held when it is let
 // go, one reached with the keys or selected by a screen reader once that
 // event has been handled, rows passed meanwhile together as the row reached.
-// A row set from code, and the list emptied, choose none.
+// The right button, a row set from code and the list emptied choose none.
 TEST(VbListBox, ARowIsChosenOnceForEachWayTheUserChoosesIt)
 {
     vb::ListBox liste;
@@ -558,6 +558,16 @@ TEST(VbListBox, ARowIsChosenOnceForEachWayTheUserChoosesIt)
     EXPECT_EQ(liste.currentRow(), 3);
 
     gewählt.clear();
+    QMouseEvent rechts(QEvent::MouseButtonPress, mitte(1), liste.viewport()->mapToGlobal(mitte(1)), Qt::RightButton,
+                       Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(liste.viewport(), &rechts);
+    QMouseEvent losgelassen(QEvent::MouseButtonRelease, mitte(1), liste.viewport()->mapToGlobal(mitte(1)),
+                            Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(liste.viewport(), &losgelassen);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(gewählt.isEmpty()) << "the right button chooses nothing";
+    liste.setCurrentRow(3);
+
     liste.setFocus();
     QTest::keyClick(&liste, Qt::Key_Down);
     EXPECT_TRUE(gewählt.isEmpty()) << "not inside the key's own handling";
