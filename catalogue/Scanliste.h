@@ -22,11 +22,14 @@ Scaneintrag eintragTeilen(const QString& eintrag);
 // whole entry ("Extras:12 ", "Clip.mpeg:5").
 QString unterordnerName(const QString& eintrag);
 
+// The most characters a sub-entry's name holds.
+constexpr int NamenBreite = 100;
+
 // A name that `vergeben` does not report: the name itself, else the name with
 // the parent title in brackets ("Bonus [Konzert 2004]"), then " (2)", " (3)",
 // ...; the name is shortened so that the whole stays within `breite` characters.
 QString freierName(const QString& name, const QString& eltern, const std::function<bool(const QString&)>& vergeben,
-                   int breite = 100);
+                   int breite = NamenBreite);
 
 // The names joined as "a, b, " (each followed by ", "); empty names skipped.
 QString infoText(const QStringList& namen);

@@ -168,6 +168,7 @@ bool frmFilme::przSpeichern()
     if (titel != c.tfTitel->text())
         c.tfTitel->setText(titel);
     UmbenannteUnterordner = 0;
+    int gekürzteUnterordner = 0;
     const std::optional<QDate> ausgeliehen = getipptesDatum(c.tfDatumAusleihe, Ausleihdatum, QStringLiteral("Speichern"));
     if (!ausgeliehen)
         return false;
@@ -234,7 +235,9 @@ bool frmFilme::przSpeichern()
                 // free one instead of failing the whole disc.
                 const QString name = katalog::unterordnerName(eintrag);
                 const QString frei = katalog::freierName(name, titel, vergeben);
-                if (frei != name)
+                if (name.size() > katalog::NamenBreite)
+                    ++gekürzteUnterordner;
+                else if (frei != name)
                     ++UmbenannteUnterordner;
                 unterordner.insert({titel, frei, format, qualität, mappe, werOder, cat, dten, QStringLiteral("-"),
                                     katalog::eintragTeilen(eintrag).größe, QStringLiteral("-")});
@@ -244,6 +247,7 @@ bool frmFilme::przSpeichern()
     } catch (const db::DbError&) {
         pufferVerwerfen(rsFilme.get());
         UmbenannteUnterordner = 0;
+        gekürzteUnterordner = 0;
         speichernFehler(titel, QStringLiteral("Speichern"), speichernGrund(titel, true, 0));
         return false;
     }
@@ -256,6 +260,11 @@ bool frmFilme::przSpeichern()
     if (UmbenannteUnterordner > 0)
         meldung += QStringLiteral("\n%1 Unterordner unter neuem Namen gespeichert, weil ihr Name schon vergeben war.")
                        .arg(UmbenannteUnterordner);
+    if (gekürzteUnterordner > 0)
+        meldung += QStringLiteral("\n%1 Unterordner mit gekürztem Namen gespeichert, weil ihr Name länger als %2 "
+                                  "Zeichen war.")
+                       .arg(gekürzteUnterordner)
+                       .arg(katalog::NamenBreite);
     m_services.messages->msgBox(meldung, sys::mb::OkOnly, QStringLiteral("Speichern"));
     c.tfUnterordner->setText(QStringLiteral("0"));
     c.tfCDInfo->setText(QStringLiteral("0"));

@@ -4,11 +4,17 @@
 #include "catalogue/frmFilme.h"
 
 #include "platform/db/RowReader.h"
+#include "platform/system/Spaltenregel.h"
 #include "platform/vb/VbRuntime.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPushButton>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -62,6 +68,36 @@ QString druckwert(const QVariant& wert, int breite)
     return breite > 0 ? text.left(breite).leftJustified(breite, u' ') : text;
 }
 
+// The list's columns in the printer's font: the first at the list's first
+// stop, each further one at the stop that the widest value before it reaches,
+// so that every row's values stand in the same columns however long they are
+// (the list's own rule puts a cell at the first stop past the one before it,
+// which moves a row whose value ends just past a stop by a whole column).
+QTextOption druckspalten(const QStringList& zeilen, const QTextOption& liste, const QFont& schrift)
+{
+    const QFontMetricsF masse(schrift);
+    QList<double> stopps;
+    for (const QTextOption::Tab& t : liste.tabs())
+        stopps.append(t.position);
+    std::vector<double> breiten;  // the widest value of each column after the first
+    for (const QString& zeile : zeilen) {
+        const QStringList zellen = zeile.split(u'\t');
+        if (breiten.size() + 1 < size_t(zellen.size()))
+            breiten.resize(size_t(zellen.size()) - 1);
+        for (qsizetype i = 1; i < zellen.size(); ++i)
+            breiten[size_t(i - 1)] = std::max(breiten[size_t(i - 1)], masse.horizontalAdvance(zellen[i]));
+    }
+    QList<QTextOption::Tab> spalten;
+    double x = sys::naechsterTabstopp(0, stopps, liste.tabStopDistance());
+    for (const double breite : breiten) {
+        spalten.append(QTextOption::Tab(x, QTextOption::LeftTab));
+        x = sys::naechsterTabstopp(x + breite, stopps, liste.tabStopDistance());
+    }
+    QTextOption layout = liste;
+    layout.setTabs(spalten);
+    return layout;
+}
+
 // With no printer set up the job never started: the user is told so and where
 // to choose one, in the menu's captions as shown (without access-key marks).
 void druckfehler(const sys::Services& services, const FilmeControls& c)
@@ -83,14 +119,28 @@ void frmFilme::druckVerbinden()
     connect(c.mnuDruckSetup, &QAction::triggered, this, [this] { mnuDruckSetup_Click(); });
 }
 
-// The rows' tabs go to the list's own stops, measured in the printer's font;
-// each row is one printed line, as the list shows it.
+// Each row as the list shows it, its values in columns at the list's stops,
+// measured in the printer's font. A title wider than its column has the line
+// to itself; the row's values follow on the next one, in their columns.
 void frmFilme::cmdPrint_Click()
 {
     sys::Printer& drucker = *m_services.printer;
-    const QTextOption layout = c.lfListe->textOption(drucker.font());
-    for (int i = 0; i < c.lfListe->count(); ++i) {
-        if (!drucker.print(1, vb::singleLine(c.lfListe->shownText(i), true), layout) || !drucker.newLine()) {
+    const QFont schrift = drucker.font();
+    QStringList zeilen;
+    zeilen.reserve(c.lfListe->count());
+    for (int i = 0; i < c.lfListe->count(); ++i)
+        zeilen.append(vb::singleLine(c.lfListe->shownText(i), true));
+    const QTextOption layout = druckspalten(zeilen, c.lfListe->textOption(schrift), schrift);
+    const double ersteSpalte = layout.tabs().isEmpty() ? 0 : layout.tabs().constFirst().position;
+    const QFontMetricsF masse(schrift);
+    for (const QString& zeile : std::as_const(zeilen)) {
+        const qsizetype tab = zeile.indexOf(u'\t');
+        bool gut = true;
+        if (tab > 0 && masse.horizontalAdvance(zeile.left(tab)) > ersteSpalte)
+            gut = drucker.print(1, zeile.left(tab)) && drucker.newLine() && drucker.print(1, zeile.mid(tab), layout);
+        else
+            gut = drucker.print(1, zeile, layout);
+        if (!gut || !drucker.newLine()) {
             druckfehler(m_services, c);
             break;
         }

@@ -31,9 +31,13 @@ void unterordnerZurück(db::Database& datenbank, const QString& titel, const QSt
                       {titel, wer});
 }
 
-void mappeAusleihen(db::Database& datenbank, const QString& mappe, const QString& wer, const QString& heute)
+long long mappeAusleihen(db::Database& datenbank, const QString& mappe, const QString& wer, const QString& heute)
 {
     db::Database::Transaction transaktion(datenbank, db::Database::Join::Open);
+    const long long frei = db::dscount(datenbank,
+                                       QStringLiteral("SELECT COUNT(*) AS Zähler FROM Filme WHERE Mappe = ?")
+                                           + db::kollation() + QStringLiteral(" AND Wer = '-'"),
+                                       {mappe});
     // The rows first: afterwards the titles just lent can no longer be told
     // from those that were out already.
     datenbank.execute(QStringLiteral("INSERT INTO Ausleihe (Titel, Wer, AusDT) SELECT Titel, ?, ? FROM Filme "
@@ -44,6 +48,22 @@ void mappeAusleihen(db::Database& datenbank, const QString& mappe, const QString
                           + QStringLiteral(" AND Wer = '-'"),
                       {wer, mappe});
     transaktion.commit();
+    return frei;
+}
+
+Mappenstand mappenstand(db::Database& datenbank, const QString& mappe)
+{
+    Mappenstand stand;
+    stand.titel = db::dscount(datenbank,
+                              QStringLiteral("SELECT COUNT(*) AS Zähler FROM Filme WHERE Mappe = ?") + db::kollation(),
+                              {mappe});
+    const db::Result leiher = datenbank.query(
+        QStringLiteral("SELECT DISTINCT Wer") + db::kollation() + QStringLiteral(" FROM Filme WHERE Mappe = ?")
+            + db::kollation() + QStringLiteral(" AND Wer <> '-' AND Wer <> '' ORDER BY Wer") + db::kollation(),
+        {mappe});
+    for (int i = 0; i < leiher.size(); ++i)
+        stand.leiher << leiher.value(i, 0).toString();
+    return stand;
 }
 
 void mappeZurück(db::Database& datenbank, const QString& mappe, const QString& wer, const QString& heute)

@@ -7,6 +7,7 @@
 // the caller's day.month.year text of today. Calls that change several rows
 // join the caller's open transaction, or run in one of their own.
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class Database;
@@ -29,8 +30,15 @@ void rückgabeEintragen(db::Database& datenbank, const QString& titel, const QSt
 void unterordnerZurück(db::Database& datenbank, const QString& titel, const QString& wer);
 
 // Lends every free title of the folder to the borrower, with an open row for
-// each title it lent (titles out with someone keep their holder and get no row).
-void mappeAusleihen(db::Database& datenbank, const QString& mappe, const QString& wer, const QString& heute);
+// each title it lent (titles out with someone keep their holder and get no
+// row). Gives the number of titles lent.
+long long mappeAusleihen(db::Database& datenbank, const QString& mappe, const QString& wer, const QString& heute);
+// Why a folder has nothing to lend: its titles, and who holds those that are out.
+struct Mappenstand {
+    long long titel = 0;
+    QStringList leiher;  // in German order
+};
+Mappenstand mappenstand(db::Database& datenbank, const QString& mappe);
 // Frees the folder's titles that the borrower holds and closes every open row
 // of the folder's titles under that borrower.
 void mappeZurück(db::Database& datenbank, const QString& mappe, const QString& wer, const QString& heute);

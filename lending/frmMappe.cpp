@@ -14,12 +14,14 @@
 #include "platform/vb/VbControls.h"
 #include "platform/vb/VbRuntime.h"
 
+#include <QCloseEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -143,6 +145,31 @@ void frmMappe::przFarbe()
         frame::setzeLinienfarbe(Line1, *linie);
 }
 
+frmMappe::Klickwache::Klickwache(frmMappe& fenster) : m_fenster(fenster)
+{
+    if (m_fenster.m_klicks++ == 0)
+        m_fenster.setProperty(frame::LaeuftEigenschaft, true);
+}
+
+frmMappe::Klickwache::~Klickwache()
+{
+    if (--m_fenster.m_klicks > 0)
+        return;
+    m_fenster.setProperty(frame::LaeuftEigenschaft, false);
+    if (std::exchange(m_fenster.m_spaeterLoeschen, false))
+        m_fenster.deleteLater();
+}
+
+void frmMappe::closeEvent(QCloseEvent* event)
+{
+    // Deleted now, the window would be gone under the handler that runs on.
+    if (m_klicks > 0 && testAttribute(Qt::WA_DeleteOnClose)) {
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        m_spaeterLoeschen = true;
+    }
+    QDialog::closeEvent(event);
+}
+
 void frmMappe::fertig(const QString& meldung, const QString& titel)
 {
     m_services.messages->msgBox(meldung, sys::mb::OkOnly, titel);
@@ -151,8 +178,13 @@ void frmMappe::fertig(const QString& meldung, const QString& titel)
     close();
 }
 
+// A click while the box of an earlier one is still open (a screen reader
+// reaches the button past the box) does nothing.
 void frmMappe::cmdAusleihen_Click()
 {
+    if (m_klicks > 0)
+        return;
+    Klickwache wache(*this);
     const QString wort = m_label1Wort;
     const QString titel = wort + QStringLiteral(" ausleihen");
     if (cmbMappe->text().isEmpty()) {
@@ -167,9 +199,14 @@ void frmMappe::cmdAusleihen_Click()
                                     sys::mb::Information, titel);
         return;
     }
-    if (!przMappeAusleiheEintragen()) {
+    const std::optional<long long> verliehen = przMappeAusleiheEintragen();
+    if (!verliehen) {
         m_services.messages->msgBox(QStringLiteral("Verleihstatus konnte nicht gesetzt werden."), sys::mb::Critical,
                                     QStringLiteral("Ausleihen"));
+        return;
+    }
+    if (*verliehen == 0) {
+        m_services.messages->msgBox(nichtsVerliehen(cmbMappe->text()), sys::mb::Information, titel);
         return;
     }
     fertig(QStringLiteral("Verleihstatus gesetzt."), QStringLiteral("Ausleihen"));
@@ -177,6 +214,9 @@ void frmMappe::cmdAusleihen_Click()
 
 void frmMappe::cmdZurück_Click()
 {
+    if (m_klicks > 0)
+        return;
+    Klickwache wache(*this);
     const QString wort = m_label1Wort;
     const QString titel = wort + QStringLiteral(" zurück");
     if (cmbMappe->text().isEmpty()) {
@@ -199,15 +239,36 @@ void frmMappe::cmdZurück_Click()
     fertig(QStringLiteral("Verleihstatus rückgesetzt."), QStringLiteral("Ausleihe zurück"));
 }
 
-bool frmMappe::przMappeAusleiheEintragen()
+std::optional<long long> frmMappe::przMappeAusleiheEintragen()
 {
     try {
-        ausleihe::mappeAusleihen(*m_datenbank, cmbMappe->text(), cmbWer1->text(),
-                                 vb::dateText(m_services.clock->today()));
-        return true;
+        return ausleihe::mappeAusleihen(*m_datenbank, cmbMappe->text(), cmbWer1->text(),
+                                        vb::dateText(m_services.clock->today()));
     } catch (const db::DbError&) {
-        return false;
+        return std::nullopt;
     }
+}
+
+// Nothing free in the folder: it holds no title, or every title is out.
+QString frmMappe::nichtsVerliehen(const QString& mappe)
+{
+    const QString name = m_label1Wort + QStringLiteral(" \"") + mappe + u'"';
+    ausleihe::Mappenstand stand;
+    try {
+        stand = ausleihe::mappenstand(*m_datenbank, mappe);
+    } catch (const db::DbError&) {
+        stand.titel = 1;
+    }
+    if (stand.titel == 0)
+        return QStringLiteral("Eine ") + name + QStringLiteral(" gibt es nicht.");
+    QString text = QStringLiteral("Kein Titel der ") + name + QStringLiteral(" ist frei");
+    if (stand.leiher.isEmpty())
+        return text + u'.';
+    QString wem = stand.leiher.last();
+    if (stand.leiher.size() > 1)
+        wem = stand.leiher.mid(0, stand.leiher.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" und ") + wem;
+    return text + QStringLiteral(": alle sind an ") + wem + QStringLiteral(" verliehen.\nNehmen Sie die ") + m_label1Wort
+           + QStringLiteral(" erst zurück.");
 }
 
 bool frmMappe::przMappeRückgabeEintragen()

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QFrame;
 class QLabel;
@@ -36,7 +37,8 @@ public:
     bool Form_Load();
     void cmdAusleihen_Click();
     void cmdZurück_Click();
-    bool przMappeAusleiheEintragen();
+    // The titles lent; nothing when the catalogue refused the lending.
+    std::optional<long long> przMappeAusleiheEintragen();
     bool przMappeRückgabeEintragen();
 
     QLabel* Label(int i) const { return i == 0 ? m_label0 : m_label1; }
@@ -49,7 +51,24 @@ public:
     // Both boxes take at most this many typed characters.
     static constexpr int Kappe = 10;
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    // Held by a click handler while it runs: its message box lets events run,
+    // and a window closed meanwhile goes only once the handler has ended.
+    class Klickwache {
+    public:
+        explicit Klickwache(frmMappe& fenster);
+        ~Klickwache();
+        Klickwache(const Klickwache&) = delete;
+        Klickwache& operator=(const Klickwache&) = delete;
+
+    private:
+        frmMappe& m_fenster;
+    };
+    // Why a lending lent nothing.
+    QString nichtsVerliehen(const QString& mappe);
     void przInilesen();
     void przSprache();
     void przFarbe();
@@ -65,4 +84,6 @@ private:
     QString m_label6Wort;  // the word for the borrower
     frame::Look m_look;
     QString m_sprache;
+    int m_klicks = 0;             // click handlers running
+    bool m_spaeterLoeschen = false;  // closed while one ran
 };

@@ -16,6 +16,8 @@ bool vollerPfad(const QString& coverNormal)
     return coverNormal == QLatin1String("1");
 }
 
+enum class Kopie { Fertig, Vergeben, Fehler };
+
 // "Bild.jpg", "Bild (2).jpg", "Bild (3).jpg", ...
 QString kandidat(const QFileInfo& quelle, int nummer)
 {
@@ -26,13 +28,36 @@ QString kandidat(const QFileInfo& quelle, int nummer)
     return endung.isEmpty() ? quelle.fileName() + nummerText : quelle.completeBaseName() + nummerText + u'.' + endung;
 }
 
-// Copies into a file that did not exist before (created exclusively); a copy
-// that fails on the way leaves no part of itself.
-enum class Kopie { Fertig, Vergeben, Fehler };
+// A copy that failed goes by its name once it is closed: QFile::remove closes
+// first, and a close that fails unlinks nothing.
+Kopie verwerfen(QFile& neu, const QString& grund, QString* fehler)
+{
+    *fehler = grund;
+    neu.close();
+    QFile::remove(neu.fileName());
+    return Kopie::Fehler;
+}
+
+// Writes all of `daten`. Qt takes a short write (a disk filling up) for a
+// whole one without a cause: the rest is written again, which fails with it.
+bool schreiben(QFile& neu, QByteArray daten)
+{
+    while (!daten.isEmpty()) {
+        const qint64 geschrieben = neu.write(daten);
+        if (geschrieben <= 0)
+            return false;
+        daten.remove(0, geschrieben);
+    }
+    return true;
+}
+
+// Copies into a file that did not exist before (created exclusively), each
+// piece written straight to the disk; a copy that fails on the way, up to its
+// last byte, leaves no part of itself.
 Kopie kopieren(QFile& quelle, const QString& ziel, QString* fehler)
 {
     QFile neu(ziel);
-    if (!neu.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    if (!neu.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
         // A link holds its name too, also one that leads nowhere.
         const QFileInfo da(ziel);
         if (da.exists() || da.isSymLink())
@@ -43,22 +68,14 @@ Kopie kopieren(QFile& quelle, const QString& ziel, QString* fehler)
     quelle.seek(0);
     while (!quelle.atEnd()) {
         const QByteArray stück = quelle.read(1 << 16);
-        if (stück.isEmpty() && quelle.error() != QFileDevice::NoError) {
-            *fehler = sys::dateigrund(quelle);
-            neu.remove();
-            return Kopie::Fehler;
-        }
-        if (neu.write(stück) != stück.size()) {
-            *fehler = sys::dateigrund(neu);
-            neu.remove();
-            return Kopie::Fehler;
-        }
+        if (stück.isEmpty() && quelle.error() != QFileDevice::NoError)
+            return verwerfen(neu, sys::dateigrund(quelle), fehler);
+        if (!schreiben(neu, stück))
+            return verwerfen(neu, sys::dateigrund(neu), fehler);
     }
-    if (!neu.flush()) {
-        *fehler = sys::dateigrund(neu);
-        neu.remove();
-        return Kopie::Fehler;
-    }
+    neu.close();
+    if (neu.error() != QFileDevice::NoError)
+        return verwerfen(neu, sys::dateigrund(neu), fehler);
     return Kopie::Fertig;
 }
 

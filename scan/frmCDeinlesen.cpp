@@ -166,7 +166,8 @@ void frmCDeinlesen::aufbauen()
 
 void frmCDeinlesen::verbinden()
 {
-    connect(List1, &vb::ListBox::itemClicked, this, [this] { List1_Click(); });
+    // Keys and screen readers choose a row as the mouse does.
+    connect(List1, &vb::ListBox::rowChosen, this, [this] { List1_Click(); });
     connect(cmdCDAuswerfen, &QPushButton::clicked, this, [this] { cmdCDAuswerfen_Click(); });
     connect(cmdCDeinziehen, &QPushButton::clicked, this, [this] { cmdCDeinziehen_Click(); });
     connect(cmdPlus, &QPushButton::clicked, this, [this] { cmdPlus_Click(); });

@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <QValidator>
 
@@ -295,9 +297,51 @@ ListBox::ListBox(QWidget* parent) : QListView(parent), m_model(new Model(this))
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& jetzt) { emit currentRowChanged(jetzt.row()); });
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        m_mausWahl = m_maustaste;
         if (const ListItem zeile = item(index.row()))
             emit itemClicked(zeile);
     });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this](const QItemSelection& neu) {
+        if (neu.isEmpty() || m_vonCode)
+            return;
+        if (m_maustaste) {
+            m_mausWahl = true;
+            return;
+        }
+        // Chosen once the key or the request has been handled: a handler that
+        // lets events run must not run inside the view's own change of its
+        // selection, which would finish it afterwards on the row it began
+        // with. Rows passed meanwhile give one choice, of the row then selected.
+        if (std::exchange(m_wahlAnsteht, true))
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_wahlAnsteht = false;
+                const QModelIndexList gewählt = selectionModel()->selectedIndexes();
+                if (!gewählt.isEmpty())
+                    emit rowChosen(gewählt.constFirst().row());
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ListBox::mousePressEvent(QMouseEvent* event)
+{
+    m_maustaste = true;
+    m_mausWahl = false;
+    QListView::mousePressEvent(event);
+}
+
+void ListBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    QListView::mouseReleaseEvent(event);
+    m_maustaste = false;
+    // A row selected by the other buttons (for a menu) is not chosen.
+    const int zeile = currentRow();
+    if (std::exchange(m_mausWahl, false) && event->button() == Qt::LeftButton && zeile >= 0
+        && selectionModel()->isRowSelected(zeile))
+        emit rowChosen(zeile);
 }
 
 int ListBox::count() const
@@ -374,6 +418,7 @@ int ListBox::currentRow() const
 
 void ListBox::setCurrentRow(int row)
 {
+    const QScopedValueRollback vonCode(m_vonCode, true);
     selectionModel()->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::ClearAndSelect);
 }
 

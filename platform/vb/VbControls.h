@@ -128,12 +128,26 @@ signals:
     void currentRowChanged(int row);
     // Pressed and released on the same row.
     void itemClicked(vb::ListItem item);
+    // The user chose a row: clicked it (the row chosen already too), or
+    // selected it with the keys or through the accessibility interface. A row
+    // the mouse selects is chosen when the button is let go, one selected
+    // otherwise once the event that selected it has been handled;
+    // setCurrentRow chooses none.
+    void rowChosen(int row);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     friend class ListItem;
     class Model;
     Model* m_model;
     std::vector<int> m_tabStops;
+    bool m_maustaste = false;  // a button is held on the list
+    bool m_mausWahl = false;   // and has selected or clicked a row
+    bool m_vonCode = false;    // setCurrentRow selects
+    bool m_wahlAnsteht = false;  // a choice of the keys is on its way
 };
 
 // A combo box without Qt's completer, insertion on Enter or selection of a

@@ -130,6 +130,53 @@ TEST(Speichern, TakenSubEntryNamesAreStoredUnderAFreeNameAndCounted)
     EXPECT_EQ(integrität(k), "ok");
 }
 
+// A name longer than the column is stored cut, and the user is told that it
+// was too long, not that it was taken; a taken one is told apart.
+struct Kürzungsfall {
+    const char* name;
+    QStringList einträge;
+    QString zusatz;  // what the message says after the save
+};
+
+void PrintTo(const Kürzungsfall& f, std::ostream* os)
+{
+    *os << f.name;
+}
+
+class LangerName : public testing::TestWithParam<Kürzungsfall> {};
+
+TEST_P(LangerName, IsToldAsTooLongNotAsTaken)
+{
+    Filmkatalog k;
+    k.ausführen("INSERT INTO Unterordner (Titel, Titel2) VALUES ('Matrix', 'Bonus')");
+    frmFilme& f = neu(k, "Live");
+    scanÜbergeben(f, GetParam().einträge, true);
+    f.c.Speichern->click();
+    EXPECT_EQ(letzte(k).prompt, "'Live' wurde gespeichert!" + GetParam().zusatz);
+    const auto namen =
+        roh(k.folder.file("filme.mdb"), "SELECT Titel2 FROM Unterordner WHERE Titel = 'Live' ORDER BY rowid");
+    ASSERT_EQ(namen.size(), size_t(GetParam().einträge.size())) << "nothing is dropped";
+    for (const QStringList& n : namen)
+        EXPECT_LE(n[0].size(), 100) << n[0].toStdString();
+    EXPECT_EQ(integrität(k), "ok");
+}
+
+const QString Lang = QString(120, u'L');
+const QString ZuLang = QStringLiteral("\n1 Unterordner mit gekürztem Namen gespeichert, weil ihr Name länger als 100 "
+                                      "Zeichen war.");
+const QString Vergeben = QStringLiteral("\n1 Unterordner unter neuem Namen gespeichert, weil ihr Name schon "
+                                        "vergeben war.");
+
+INSTANTIATE_TEST_SUITE_P(
+    Fälle, LangerName,
+    testing::Values(Kürzungsfall{"OnlyTooLong", {Lang + ".avi:5", "Kurz.avi:2"}, ZuLang},
+                    Kürzungsfall{"TooLongAndTaken", {"Bonus.avi:1", Lang + ".avi:5"}, Vergeben + ZuLang},
+                    Kürzungsfall{"TwoCutToOneColumnWidth",
+                                 {Lang + "a.avi:5", Lang + "b.avi:6"},
+                                 QStringLiteral("\n2 Unterordner mit gekürztem Namen gespeichert, weil ihr Name länger "
+                                                "als 100 Zeichen war.")}),
+    [](const testing::TestParamInfo<Kürzungsfall>& fall) { return std::string(fall.param.name); });
+
 // The scanned names stand in the info box from the take-over on; the save
 // stores what the box then holds, a note typed after them included.
 TEST(Speichern, TheScannedNamesAreTheInfoTheUserSeesAndWritesOn)

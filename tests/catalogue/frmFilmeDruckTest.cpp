@@ -20,6 +20,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace testing_support;
 using Zeile = FakePrinter::Zeile;
 
@@ -340,6 +343,147 @@ TEST(ListeDrucken, ThroughTheRealPrinterIntoAPdf)
     f.c.cmdPrint->click();
     EXPECT_EQ(pdfZeilen(zeilenPdf), gezeigteZeilen(k));
 }
+
+namespace {
+
+// A word of a printed page and where it begins: in points from the page's
+// left edge as a PDF reader places it, or in characters of pdftotext's layout.
+struct Stelle {
+    QString text;
+    double x;
+};
+
+// The words of a PDF in reading order, line by line from the top.
+std::vector<Stelle> pdfWörter(const QString& pdf)
+{
+    struct Platz {
+        double y;
+        Stelle stelle;
+    };
+    std::vector<Platz> plätze;
+    static const QRegularExpression wort(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    const QString html = programmausgabe("pdftotext", {"-bbox", pdf, "-"});
+    for (auto w = wort.globalMatch(html); w.hasNext();) {
+        const auto m = w.next();
+        plätze.push_back({m.captured(2).toDouble(), {m.captured(3), m.captured(1).toDouble()}});
+    }
+    std::sort(plätze.begin(), plätze.end(), [](const Platz& a, const Platz& b) {
+        return std::abs(a.y - b.y) > 0.5 ? a.y < b.y : a.stelle.x < b.stelle.x;
+    });
+    std::vector<Stelle> wörter;
+    for (const Platz& p : plätze)
+        wörter.push_back(p.stelle);
+    return wörter;
+}
+
+// The words of pdftotext's layout, at the character where each begins.
+std::vector<Stelle> layoutWörter(const QString& pdf)
+{
+    std::vector<Stelle> wörter;
+    static const QRegularExpression wort(QStringLiteral("\\S+"));
+    for (const QString& zeile : programmausgabe("pdftotext", {"-layout", pdf, "-"}).split(u'\n'))
+        for (auto w = wort.globalMatch(zeile); w.hasNext();) {
+            const auto m = w.next();
+            wörter.push_back({m.captured(), double(m.capturedStart())});
+        }
+    return wörter;
+}
+
+// Where each row's values begin, the rows found one after the other in the
+// words by the first word of each value.
+std::vector<std::vector<double>> anfänge(const std::vector<Stelle>& wörter, const std::vector<QStringList>& reihen)
+{
+    std::vector<std::vector<double>> starts;
+    size_t p = 0;
+    for (const QStringList& reihe : reihen) {
+        std::vector<double> x;
+        for (const QString& wert : reihe) {
+            while (p < wörter.size() && wörter[p].text != wert)
+                ++p;
+            if (p == wörter.size()) {
+                ADD_FAILURE() << "not printed: " << wert.toStdString() << " of " << reihe.join(' ').toStdString();
+                return starts;
+            }
+            x.push_back(wörter[p++].x);
+        }
+        starts.push_back(x);
+    }
+    return starts;
+}
+
+struct Druckbefehl {
+    const char* name;
+    void (frmFilme::*befehl)();
+    bool mitKopf;  // a line of headings comes first
+};
+
+void PrintTo(const Druckbefehl& b, std::ostream* os)
+{
+    *os << b.name;
+}
+
+class Spalten : public testing::TestWithParam<Druckbefehl> {};
+
+// A title as long as the catalogue takes, of wide letters: wider than its column.
+const QString Breit = QStringLiteral("WWWWWWWWWW WWWWWWWWWW WWWWWWWWWW WWWWWWWWWW WWWWWW");
+
+// The first word of each printed value, row by row in the list's order.
+const std::vector<QStringList> Reihen = {{"Alien", "Science", "DVD", "2", "Regal", "Maximilian"},
+                                         {"Kurz", "Doku", "PC", "1", "Box", "-"},
+                                         {"Mittel", "Ö", "MVCD", "1,5", "Box", "Ärger"},
+                                         {"WWWWWWWWWW", "Hörspiel", "Audio", "3", "Box", "Anna"},
+                                         {"x", "Musik", "XVID", "-", "Mappe", "Bernd"}};
+
+}  // namespace
+
+// Read back as a PDF reader places it and as pdftotext lays it out, every
+// value of the printed list starts where the same value of every other row
+// starts (and its heading, where there is one), whatever the lengths of the
+// values before it; a title wider than its column does not move the values
+// of its row out of their columns.
+TEST_P(Spalten, EachValueStandsInItsColumnWhateverTheLengths)
+{
+    if (!QFileInfo::exists(QStringLiteral("/usr/bin/pdftotext")))
+        GTEST_SKIP() << "poppler-utils missing";
+    Filmkatalog k("[Funktionen]\r\n6tes Feld=W\r\nSortierung=KF\r\n", true);
+    k.ausführen("INSERT INTO Filme (Titel, Format, Cat, Qualität, Mappe, Wer) VALUES "
+                "('Kurz', 'PC', 'Doku', '1', 'Box 1', '-'), "
+                "('Alien', 'DVD', 'Science Fiction', '2', 'Regal oben', 'Maximilian Must'), "
+                "('Mittel', 'MVCD', 'Ö', '1,5', 'Box 12', 'Ärger'), "
+                "('x', 'XVID', 'Musik', '-', 'Mappe', 'Bernd'), "
+                "(?, 'Audio', 'Hörspiel', '3', 'Box 2', 'Anna')",
+                {Breit});
+    frmFilme& f = k.fenster();
+    f.przAlleListe();
+    sys::QtPrinter drucker;
+    const QString pdf = k.folder.file("liste.pdf");
+    drucker.pdfAusgabe(pdf);
+    k.fake.services.printer = &drucker;
+    (f.*GetParam().befehl)();
+    EXPECT_TRUE(k.fake.messages.shown.empty());
+
+    // pdftotext's layout sets a line of headings by its own measure: there
+    // only the values are held against each other.
+    std::vector<QStringList> reihen = Reihen;
+    if (GetParam().mitKopf)
+        reihen.insert(reihen.begin(), {"Titel", "Kategorie", "Format", "Qualität", "Mappe", "Wer"});
+    for (const bool layout : {false, true}) {
+        SCOPED_TRACE(layout ? "pdftotext -layout" : "pdftotext -bbox");
+        const auto starts = anfänge(layout ? layoutWörter(pdf) : pdfWörter(pdf), reihen);
+        ASSERT_EQ(starts.size(), reihen.size());
+        const size_t erste = layout && GetParam().mitKopf ? 1 : 0;
+        for (size_t r = erste + 1; r < starts.size(); ++r)
+            for (size_t s = 0; s < starts[r].size(); ++s)
+                EXPECT_NEAR(starts[r][s], starts[erste][s], 0.5)
+                    << reihen[r][qsizetype(s)].toStdString() << " of row " << r;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Befehle, Spalten,
+                         testing::Values(Druckbefehl{"ListeDrucken", &frmFilme::cmdPrint_Click, false},
+                                         Druckbefehl{"ListeDruckenMenue", &frmFilme::mnuDrucken_Click, true}),
+                         [](const auto& fallInfo) { return std::string(fallInfo.param.name); });
 
 // A title and a category stored with line breaks, a tab and a bell: each
 // record is one printed line in both print commands.

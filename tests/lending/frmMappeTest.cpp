@@ -6,18 +6,25 @@
 #include "tests/lending/Ausleihkatalog.h"
 #include "tests/support/Kombis.h"
 
+#include "platform/system/QtServices.h"
 #include "platform/vb/VbControls.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using namespace testing_support;
 
@@ -68,6 +75,7 @@ struct Verweigerung {
     bool zurück;
     const char* text;
     const char* titel;
+    const char* vorher = nullptr;  // run on the catalogue before the window opens
 };
 
 class MappeVerweigert : public ::testing::TestWithParam<std::tuple<Verweigerung, bool>> {};
@@ -76,9 +84,12 @@ TEST_P(MappeVerweigert, MitDenWörternAusCdIni)
 {
     const auto& [v, mitWörtern] = GetParam();
     Ausleihkatalog k(mitWörtern ? Wörter : QByteArray());
+    if (v.vorher)
+        k.ausführen(QString::fromUtf8(v.vorher));
     frmMappe* f = öffnen(k);
     ASSERT_TRUE(f);
     const auto vorher = k.filme();
+    const auto logVorher = k.log();
     f->cmbMappe->setText(QString::fromUtf8(v.mappe));
     f->cmbWer1->setText(QString::fromUtf8(v.wer));
     (v.zurück ? f->cmdZurück : f->cmdAusleihen)->click();
@@ -93,10 +104,13 @@ TEST_P(MappeVerweigert, MitDenWörternAusCdIni)
     EXPECT_EQ(letzte(k).flags, sys::mb::Information);
     EXPECT_TRUE(f->isVisible()) << "a refusal leaves the window open";
     EXPECT_EQ(k.filme(), vorher);
+    EXPECT_EQ(k.log(), logVorher);
     EXPECT_TRUE(k.haupt.aufrufe.isEmpty());
     f->close();
 }
 
+// A folder with no free title lends nothing and says why, instead of a
+// success that changed nothing.
 const Verweigerung Verweigerungen[] = {
     {"LeihenOhneMappe", "", "Bernd", false, "Sie sollten eine Mappe zum verleihen auswählen!", "Mappe ausleihen"},
     {"LeihenOhneLeiher", "A", "", false, "Sie müssen eingeben welcher Ausleiher die Mappe bekommt!",
@@ -105,6 +119,18 @@ const Verweigerung Verweigerungen[] = {
      "Mappe ausleihen"},
     {"ZurückOhneMappe", "", "Bernd", true, "Sie sollten schon eingeben welche Mappe zurück ist!", "Mappe zurück"},
     {"ZurückOhneLeiher", "A", "", true, "Sie müssen eingeben welcher Ausleiher die Mappe hatte!", "Mappe zurück"},
+    {"LeihenSchonVerliehen", "B", "Eva", false,
+     "Kein Titel der Mappe \"B\" ist frei: alle sind an Maximilian Mustermann verliehen.\nNehmen Sie die Mappe erst "
+     "zurück.",
+     "Mappe ausleihen"},
+    {"LeihenAnDenDerSieHat", "B", "Maximilian", false,
+     "Kein Titel der Mappe \"B\" ist frei: alle sind an Maximilian verliehen.\nNehmen Sie die Mappe erst zurück.",
+     "Mappe ausleihen", "UPDATE Filme SET Wer = 'Maximilian' WHERE Mappe = 'B'"},
+    {"LeihenAnVieleVerliehen", "a", "Eva", false,
+     "Kein Titel der Mappe \"a\" ist frei: alle sind an Bernd, Carla und Ölaf verliehen.\nNehmen Sie die Mappe erst "
+     "zurück.",
+     "Mappe ausleihen", "UPDATE Filme SET Wer = 'Ölaf' WHERE Wer = '-'"},
+    {"LeihenUnbekannteMappe", "Z", "Eva", false, "Eine Mappe \"Z\" gibt es nicht.", "Mappe ausleihen"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fälle, MappeVerweigert,
@@ -204,6 +230,119 @@ TEST(frmMappe, AFailedLendingSaysSoAndKeepsTheWindow)
     EXPECT_EQ(k.log(), log);
     f->close();
 }
+
+namespace {
+
+// The program's own message box, whose event loop lets the user (or a screen
+// reader past the box) act on the window beneath; every prompt recorded.
+class EchteBoxen : public sys::MessageService {
+public:
+    int msgBox(const QString& prompt, int flags, const QString& title) override
+    {
+        texte << prompt;
+        return echt.msgBox(prompt, flags, title);
+    }
+    QStringList texte;
+    sys::QtMessageService echt{QStringLiteral("Rondavex")};
+};
+
+enum class Eingriff { NochmalAusleihen, NochmalZurück, Schliessen, NeuÖffnen };
+
+struct Klickfall {
+    const char* name;
+    bool zurück;
+    Eingriff eingriff;
+};
+
+class UnterDemKlick : public ::testing::TestWithParam<Klickfall> {};
+
+}  // namespace
+
+// While the box of "Mappe ausleihen" or "Mappe zurück" is open, the button is
+// activated again through the accessibility interface, or the window is
+// closed (and opened again from the main window's button): the handler runs
+// to its end on a window that still exists, the folder is lent or returned
+// once, and the window goes afterwards; one opened meanwhile is a new one.
+TEST_P(UnterDemKlick, NoWindowGoesUnderItsRunningHandler)
+{
+    const Klickfall fall = GetParam();
+    Ausleihkatalog k(Wörter);
+    EchteBoxen boxen;
+    k.fake.services.messages = &boxen;
+    QPointer<frmMappe> f = öffnen(k);
+    ASSERT_TRUE(f);
+    f->cmbMappe->setText("A");
+    f->cmbWer1->setText(fall.zurück ? "Bernd" : "Eva");
+    QPushButton* knopf = fall.zurück ? f->cmdZurück : f->cmdAusleihen;
+    const auto logVorher = k.log();
+
+    QPointer<frmMappe> neu;
+    int boxenGesehen = 0;
+    QElapsedTimer seitEingriff;
+    QTimer zeiger;
+    zeiger.setInterval(10);
+    QObject::connect(&zeiger, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (boxenGesehen++ == 0) {
+            seitEingriff.start();
+            if (fall.eingriff == Eingriff::Schliessen || fall.eingriff == Eingriff::NeuÖffnen) {
+                f->close();
+                if (fall.eingriff == Eingriff::NeuÖffnen)
+                    neu = öffnen(k);
+                return;
+            }
+            // A screen reader's activate: the button is let go 100 ms later.
+            QAccessibleInterface* zugang = QAccessible::queryAccessibleInterface(knopf);
+            ASSERT_TRUE(zugang && zugang->actionInterface());
+            zugang->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            return;
+        }
+        if (seitEingriff.elapsed() > 400)
+            box->buttons().constFirst()->click();
+    });
+    zeiger.start();
+    knopf->click();
+    zeiger.stop();
+
+    EXPECT_EQ(boxen.texte, QStringList{fall.zurück ? "Verleihstatus rückgesetzt." : "Verleihstatus gesetzt."})
+        << "one box: the second activation does nothing while the first runs";
+    EXPECT_EQ(k.haupt.aufrufe, (QStringList{"przlesen", "przAktualisieren"}));
+    const auto log = k.log();
+    if (fall.zurück) {
+        ASSERT_EQ(log.size(), logVorher.size());
+        EXPECT_EQ(log[0], (QStringList{"Aliens", "Bernd", "01.11.2026", "09.12.2026"}));
+        EXPECT_EQ(k.filme()[2], (QStringList{"Aliens", "A", "-"}));
+    } else {
+        EXPECT_EQ(log.size(), logVorher.size() + 2) << "the folder is lent once";
+        EXPECT_EQ(k.filme()[0], (QStringList{"Alien", "A", "Eva"}));
+    }
+    ASSERT_FALSE(f.isNull()) << "still there until the event loop deletes it";
+    EXPECT_FALSE(f->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f.isNull()) << "the closed window goes once its handler has ended";
+
+    // The button opens a new window, which works as ever.
+    k.fake.services.messages = &k.fake.messages;
+    if (fall.eingriff != Eingriff::NeuÖffnen)
+        neu = öffnen(k);
+    ASSERT_FALSE(neu.isNull()) << "the window opened meanwhile stays";
+    EXPECT_TRUE(neu->isVisible());
+    neu->cmbMappe->setText("Kino's");
+    neu->cmbWer1->setText("Eva");
+    neu->cmdAusleihen->click();
+    EXPECT_EQ(k.fake.messages.prompts(), QStringList{"Verleihstatus gesetzt."});
+    EXPECT_EQ(k.filme()[4], (QStringList{"Ocean's Eleven", "Kino's", "Eva"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fälle, UnterDemKlick,
+                         ::testing::Values(Klickfall{"AusleihenNochmal", false, Eingriff::NochmalAusleihen},
+                                           Klickfall{"ZurueckNochmal", true, Eingriff::NochmalZurück},
+                                           Klickfall{"AusleihenGeschlossen", false, Eingriff::Schliessen},
+                                           Klickfall{"ZurueckGeschlossen", true, Eingriff::Schliessen},
+                                           Klickfall{"AusleihenNeuGeoeffnet", false, Eingriff::NeuÖffnen}),
+                         [](const auto& fall) { return std::string(fall.param.name); });
 
 TEST(frmMappe, AMissingCatalogueIsReportedAndTheWindowNeverShows)
 {

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -364,3 +365,53 @@ INSTANTIATE_TEST_SUITE_P(Faelle, PCase,
                          [](const auto& fall) { return std::string(fall.param.name); });
 
 }  // namespace
+
+// A disk's folders as deep as they go: the search has no level of its own
+// where it stops.
+TEST(ordnerSuchen, GoesDownEveryLevel)
+{
+    TempFolder wurzel;
+    QString tief;
+    QStringList erwartet;
+    for (int ebene = 1; ebene <= 40; ++ebene) {
+        tief += QStringLiteral("/e%1").arg(ebene);
+        erwartet << QStringLiteral("C:") + tief;
+    }
+    ASSERT_TRUE(QDir().mkpath(wurzel.path() + tief));
+    ASSERT_TRUE(QDir().mkpath(wurzel.file(QStringLiteral("f"))));
+    erwartet << QStringLiteral("C:/f");
+    EXPECT_EQ(scan::ordnerSuchen(QFile::encodeName(wurzel.path()), "C:/").pfade, erwartet);
+}
+
+// A file system that gives its folder entries no type (ISO 9660 on a disc,
+// here ext4 without the entry type): the folders are still folders, for the
+// folder search and for the walk of a disc.
+TEST(ordnerSuchen, FindsTheFoldersOfAFileSystemWhoseEntriesHaveNoType)
+{
+    TempFolder ordner;
+    testing_support::MountedExt4 platte(ordner.file(QStringLiteral("platte")), QStringLiteral("OHNETYP"), "^filetype");
+    if (!platte.ok())
+        GTEST_SKIP() << "cannot make or mount an ext4 loop image here (needs root and mkfs.ext4)";
+    const QString wurzel = platte.folder();
+    QDir(wurzel + QStringLiteral("/lost+found")).removeRecursively();
+    for (const char* pfad : {"Filme/Teil 1", "Musik"})
+        ASSERT_TRUE(QDir().mkpath(wurzel + u'/' + QString::fromUtf8(pfad)));
+    QFile datei(wurzel + QStringLiteral("/Filme/film.avi"));
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly) && datei.resize(3 * MB));
+    datei.close();
+    DIR* dir = ::opendir(QFile::encodeName(wurzel).constData());
+    ASSERT_NE(dir, nullptr);
+    bool ohneTyp = true;
+    while (const dirent* d = ::readdir(dir))
+        ohneTyp = ohneTyp && d->d_type == DT_UNKNOWN;
+    ::closedir(dir);
+    if (!ohneTyp)
+        GTEST_SKIP() << "this kernel gives the entries their type: the test would show nothing";
+
+    EXPECT_EQ(scan::ordnerSuchen(QFile::encodeName(wurzel), "F:/").pfade,
+              (QStringList{"F:/Filme", "F:/Filme/Teil 1", "F:/Musik"}));
+    const scan::Durchsuchung d = scan::durchsuchen(wurzel);
+    EXPECT_EQ(d.namen, (QStringList{"Filme", "film.avi", "Teil 1", "Musik"}));
+    EXPECT_EQ(d.format, "XVID");
+    EXPECT_EQ(d.bytes, 3.0 * MB);
+}

@@ -4,18 +4,23 @@
 // once and leaves nothing of it behind; the window shows how far the walk is.
 #include "catalogue/frmFilme.h"
 #include "platform/vb/VbControls.h"
+#include "platform/vb/DirListBox.h"
 #include "platform/vb/VbRuntime.h"
 #include "scan/frmCDeinlesen.h"
 #include "tests/scan/Scanfenster.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 
@@ -402,3 +407,110 @@ TEST(CDeinlesenLauf, AWindowClosedDuringTheWalkOutlivesADialogOpenedThen)
 }
 
 }  // namespace
+
+namespace {
+
+enum class Wahl { Maus, Tasten, Bedienungshilfe };
+
+struct Wahlfall {
+    const char* name;
+    Wahl wahl;
+};
+
+void PrintTo(const Wahlfall& f, std::ostream* os)
+{
+    *os << f.name;
+}
+
+class GewaehlteZeile : public ::testing::TestWithParam<Wahlfall> {};
+
+// The drive list's row `zeile` chosen as the case says: clicked, moved to with
+// the arrow keys from the row chosen now, or selected by a screen reader.
+void zeileWaehlen(vb::ListBox* liste, Wahl wahl, int zeile)
+{
+    if (wahl == Wahl::Maus) {
+        zeileKlicken(liste, zeile);
+        return;
+    }
+    if (wahl == Wahl::Bedienungshilfe) {
+        QAccessibleInterface* zugang = QAccessible::queryAccessibleInterface(liste);
+        ASSERT_TRUE(zugang && zugang->tableInterface());
+        zugang->tableInterface()->selectRow(zeile);
+        return;
+    }
+    liste->setFocus();
+    const int jetzt = liste->currentRow();
+    for (int i = jetzt; i != zeile; i += zeile > jetzt ? 1 : -1)
+        QTest::keyClick(QApplication::focusWidget(), zeile > jetzt ? Qt::Key_Down : Qt::Key_Up);
+}
+
+}  // namespace
+
+// Moving through the drive list with the keys or a screen reader chooses each
+// row passed, as clicking does: the folder search of a local disk passed over
+// stops, the next disk's search starts, and a folder row clicked while that
+// one runs stops it and is the one read.
+TEST_P(GewaehlteZeile, TheRowChosenLastIsReadAndASearchLeftIsStopped)
+{
+    Scan t("[Funktionen]\r\nmit HDD=1\r\n");
+    const QString wurzelF = t.k.folder.path() + "/platteF";
+    for (int i = 0; i < 30; ++i)
+        t.k.folder.write(QStringLiteral("platteC/Ordner %1/.leer").arg(i, 2, 10, QLatin1Char('0')), "");
+    t.k.folder.write("platteF/Filme/Film.avi", QByteArray(3 * 1024 * 1024, 'x'));
+    for (const char* ordner : {"Filme/Extras", "Musik"})
+        ASSERT_TRUE(QDir().mkpath(wurzelF + u'/' + QString::fromUtf8(ordner)));
+    t.k.fake.drives.discs.insert(t.k.fake.drives.discs.begin() + 1,
+                                 {"F:", sys::drivetype::Fixed, true, "Daten", "ext4", 9, 1000000, 500, wurzelF});
+    scan::frmCDeinlesen& s = t.oeffnen();
+    s.takt = {0, 0};
+    const QString zeileF = QStringLiteral("F: \tLokaler Datenträger");
+    const QStringList laufwerke{ZeileC, zeileF, ZeileD};
+    ASSERT_EQ(zeilenVon(s.List1), laufwerke);
+    // F: read once: its folders stand in the list.
+    zeileKlicken(s.List1, zeileF);
+    const QStringList ordnerF{"F:/Filme", "F:/Filme/Extras", "F:/Musik"};
+    ASSERT_EQ(zeilenVon(s.List1), laufwerke + ordnerF);
+
+    // Up to C:, whose search runs; down to F: while it does; the folder row
+    // "F:/Filme" clicked while F:'s search runs again.
+    int schritt = 0;
+    QTimer pumpe;
+    pumpe.setInterval(0);
+    QObject::connect(&pumpe, &QTimer::timeout, [&] {
+        if (!s.lbFortschritt->isVisible())
+            return;
+        const QString ordner = s.lbFortschritt->text().section(u'\n', 2);
+        if (schritt == 0 && ordner.startsWith("C:") && s.lbFortschritt->text().contains("\n3 Ordner\n")) {
+            schritt = 1;
+            zeileWaehlen(s.List1, GetParam().wahl, 1);
+        } else if (schritt == 1 && ordner.startsWith("F:/Filme")) {
+            schritt = 2;
+            zeileKlicken(s.List1, "F:/Filme");
+        }
+    });
+    pumpe.start();
+    zeileWaehlen(s.List1, GetParam().wahl, 0);
+    QElapsedTimer uhr;
+    uhr.start();
+    while (uhr.elapsed() < 10000 && (s.laeuft() || s.tfCDName->text().isEmpty()))
+        QCoreApplication::processEvents();
+    pumpe.stop();
+    ereignisse();
+
+    ASSERT_EQ(schritt, 2) << "C:'s search started, then F:'s";
+    EXPECT_FALSE(s.laeuft());
+    EXPECT_EQ(zeilenVon(s.List1), laufwerke + ordnerF) << "the searches left stopped before they added a row";
+    EXPECT_EQ(s.List1->currentItem().text(), "F:/Filme");
+    EXPECT_EQ(s.tfCDName->text(), "Filme");
+    EXPECT_EQ(s.tfCDFormat->text(), "XVID");
+    EXPECT_EQ(s.Label1[7]->text(), " 3");
+    EXPECT_EQ(zeilenVon(s.lfListeCDeinlesen), (QStringList{"Extras", "Film.avi"}));
+    EXPECT_EQ(zeilenVon(t.k.f->c.lfListeCDEinlesenOhneGroesse), (QStringList{"Extras", "Film.avi"}));
+    EXPECT_EQ(s.Dir1->Path(), "F:/Filme");
+    EXPECT_EQ(vb::mousePointer(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(CDeinlesen, GewaehlteZeile,
+                         ::testing::Values(Wahlfall{"Maus", Wahl::Maus}, Wahlfall{"Tasten", Wahl::Tasten},
+                                           Wahlfall{"Bildschirmleser", Wahl::Bedienungshilfe}),
+                         [](const auto& fallInfo) { return std::string(fallInfo.param.name); });

@@ -6,6 +6,7 @@
 #include "tests/catalogue/Filmkatalog.h"
 #include "tests/Quellordner.h"
 #include "tests/support/Anwendungsschrift.h"
+#include "tests/support/FileSystemFaults.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -18,6 +19,8 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <sys/statvfs.h>
 
 #include <optional>
 #include <utility>
@@ -162,6 +165,95 @@ TEST(Cover, APictureThatCannotBeCopiedStoresNothing)
     EXPECT_TRUE(letzte(k)->prompt.startsWith("Das Bild kann nicht in den Ordner \"covers\" kopiert werden: "));
     EXPECT_EQ(spalte(k, "Filme", "Cover", "Alien 3"), "-");
     EXPECT_EQ(k.folder.read("covers"), "keine Ablage");
+}
+
+namespace {
+
+struct Ablehnung {
+    const char* name;
+    const char* bild;     // in "covers", chosen as it lies there
+    const char* trigger;  // makes the catalogue refuse the record, or nullptr
+};
+
+void PrintTo(const Ablehnung& a, std::ostream* os)
+{
+    *os << a.name;
+}
+
+class CoverAusCovers : public testing::TestWithParam<Ablehnung> {};
+
+}  // namespace
+
+// A picture chosen where it already lies, in "covers", is the user's own: a
+// record that refuses it leaves it there.
+TEST_P(CoverAusCovers, ARefusedRecordLeavesThePictureWhereItLay)
+{
+    Filmkatalog k;
+    if (GetParam().trigger)
+        k.ausführen(QString::fromUtf8(GetParam().trigger));
+    const QString pfad = bild(k, QString::fromUtf8(GetParam().bild), 20, 20);
+    const QByteArray vorher = k.folder.read(QString::fromUtf8(GetParam().bild));
+    anhaengen(k, "Alien", pfad);
+    ASSERT_NE(letzte(k), nullptr);
+    EXPECT_EQ(letzte(k)->prompt, "Das Cover konnte nicht gespeichert werden!");
+    EXPECT_EQ(spalte(k, "Filme", "Cover", "Alien"), "-");
+    EXPECT_EQ(k.folder.read(QString::fromUtf8(GetParam().bild)), vorher) << "the picture stays where it lay";
+    EXPECT_EQ(QDir(k.folder.file("covers")).entryList(QDir::Files).size(), 1) << "and nothing is added";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fälle, CoverAusCovers,
+    testing::Values(Ablehnung{"NameLongerThanTheColumn",
+                              "covers/xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+                              "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx.bmp",
+                              nullptr},
+                    Ablehnung{"CatalogueRefuses", "covers/alien.bmp",
+                              "CREATE TRIGGER nein BEFORE UPDATE OF Cover ON Filme BEGIN SELECT RAISE(ABORT, 'nein'); "
+                              "END"}),
+    [](const testing::TestParamInfo<Ablehnung>& fall) { return std::string(fall.param.name); });
+
+// A copy into a "covers" that fills up at its very last bytes (a small
+// picture, written only when the copy ends) is no cover: the user is told
+// why, nothing is stored, and no part of it is left to push the next copy
+// onto another name.
+TEST(Cover, ACopyThatFillsTheDiskAtItsEndLeavesNothing)
+{
+    Filmkatalog k;
+    const QString covers = k.folder.file("covers");
+    ASSERT_TRUE(QDir().mkpath(covers));
+    testing_support::MountedTmpfs platte(covers, "size=64k");
+    if (!platte.ok())
+        GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+    const QString füller = k.folder.write("covers/füller", QByteArray(56 * 1024, 'f'));
+    struct statvfs frei {};
+    ASSERT_EQ(::statvfs(QFile::encodeName(covers).constData(), &frei), 0);
+    const qint64 platz = qint64(frei.f_bavail) * qint64(frei.f_bsize);
+    // 64 x 60 in 24 bits: 11,574 bytes, more than is free, less than one write of the copy.
+    const QString quelle = bild(k, "bilder/klein.bmp", 64, 60);
+    const qint64 größe = QFileInfo(quelle).size();
+    if (platz <= 0 || platz >= größe || größe >= 16 * 1024)
+        GTEST_SKIP() << "the tmpfs leaves " << platz << " bytes free, not fewer than the " << größe
+                     << " of the picture";
+
+    anhaengen(k, "Alien", quelle);
+    ASSERT_NE(letzte(k), nullptr);
+    EXPECT_EQ(letzte(k)->prompt,
+              "Das Bild kann nicht in den Ordner \"covers\" kopiert werden: Der Datenträger ist voll.");
+    EXPECT_EQ(spalte(k, "Filme", "Cover", "Alien"), "-");
+    EXPECT_EQ(QDir(covers).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+              QStringList{"füller"});
+    if (scan::frmCover* w = k.f->coverfenster())
+        w->close();
+
+    // Room again: the picture takes its own name.
+    ASSERT_TRUE(QFile::remove(füller));
+    k.fake.messages.shown.clear();
+    scan::frmCover* w = anhaengen(k, "Alien", quelle);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(k.fake.messages.shown.empty());
+    EXPECT_EQ(spalte(k, "Filme", "Cover", "Alien"), "klein.bmp");
+    EXPECT_EQ(k.folder.read("covers/klein.bmp"), k.folder.read("bilder/klein.bmp"));
+    w->close();
 }
 
 TEST(Cover, AStoredCoverOpensWithoutTheLoadButtonAndASecondClickRaisesIt)

@@ -111,14 +111,15 @@ int FailingRename::refused() const
     return g_umbenennenVerweigert;
 }
 
-MountedExt4::MountedExt4(const QString& folder, const QString& label) : m_folder(folder)
+MountedExt4::MountedExt4(const QString& folder, const QString& label, const QByteArray& features) : m_folder(folder)
 {
     einhaengenSperren();
     if (::geteuid() != 0 || !QDir().mkpath(folder))
         return;
     const QByteArray image = QFile::encodeName(folder + QStringLiteral(".img"));
-    const QByteArray commands = "truncate -s 16M '" + image + "' && mkfs.ext4 -q -F -L '" + label.toUtf8() + "' '"
-                                + image + "' >/dev/null 2>&1 && mount -o loop '" + image + "' '"
+    const QByteArray merkmale = features.isEmpty() ? QByteArray() : " -O '" + features + "'";
+    const QByteArray commands = "truncate -s 16M '" + image + "' && mkfs.ext4 -q -F" + merkmale + " -L '"
+                                + label.toUtf8() + "' '" + image + "' >/dev/null 2>&1 && mount -o loop '" + image + "' '"
                                 + QFile::encodeName(folder) + "' 2>/dev/null";
     m_ok = std::system(commands.constData()) == 0;
 }

@@ -26,10 +26,12 @@ private:
 };
 
 // A small labelled ext4 image (16 MB, beside the folder) mounted on a new
-// folder through a loop device for the object's lifetime. Needs root and mkfs.ext4.
+// folder through a loop device for the object's lifetime. Needs root and
+// mkfs.ext4. `features` go to mkfs.ext4 -O ("^filetype": folder entries
+// without their type, as ISO 9660 gives them).
 class MountedExt4 {
 public:
-    MountedExt4(const QString& folder, const QString& label);
+    MountedExt4(const QString& folder, const QString& label, const QByteArray& features = {});
     ~MountedExt4();
     MountedExt4(const MountedExt4&) = delete;
     MountedExt4& operator=(const MountedExt4&) = delete;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
@@ -517,4 +518,77 @@ TEST(VbListBox, ACellWithATabOrLineBreakShowsOnOneLineAndMovesNoColumn)
     liste.item(2)->setText(QStringLiteral("Neu\tText"));
     EXPECT_EQ(liste.shownText(2), QStringLiteral("Neu\tText")) << "a text set later is shown as it is";
     EXPECT_EQ(liste.firstCell(2), QStringLiteral("Neu"));
+}
+
+// A row is chosen once for each way the user chooses it: a click at once (the
+// row chosen already too), a row selected with the mouse held when it is let
+// go, one reached with the keys or selected by a screen reader once that
+// event has been handled, rows passed meanwhile together as the row reached.
+// The right button, a row set from code and the list emptied choose none.
+TEST(VbListBox, ARowIsChosenOnceForEachWayTheUserChoosesIt)
+{
+    vb::ListBox liste;
+    liste.addItems({"a", "b", "c", "d", "e"});
+    liste.resize(200, 300);
+    liste.show();
+    QList<int> gewählt;
+    QObject::connect(&liste, &vb::ListBox::rowChosen, [&](int zeile) { gewählt << zeile; });
+    const auto mitte = [&](int zeile) { return liste.visualItemRect(liste.item(zeile)).center(); };
+    const auto maus = [&](QEvent::Type typ, int zeile) {
+        QMouseEvent e(typ, mitte(zeile), liste.viewport()->mapToGlobal(mitte(zeile)), Qt::LeftButton,
+                      typ == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(liste.viewport(), &e);
+    };
+
+    liste.setCurrentRow(1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(gewählt.isEmpty()) << "from code";
+
+    klicken(liste.viewport(), mitte(2));
+    EXPECT_EQ(gewählt, QList<int>{2}) << "a click, at once";
+    klicken(liste.viewport(), mitte(2));
+    EXPECT_EQ(gewählt, (QList<int>{2, 2})) << "the row chosen already";
+
+    gewählt.clear();
+    maus(QEvent::MouseButtonPress, 0);
+    maus(QEvent::MouseMove, 3);
+    EXPECT_TRUE(gewählt.isEmpty()) << "not while the button is held";
+    maus(QEvent::MouseButtonRelease, 3);
+    EXPECT_EQ(gewählt, QList<int>{liste.currentRow()});
+    EXPECT_EQ(liste.currentRow(), 3);
+
+    gewählt.clear();
+    QMouseEvent rechts(QEvent::MouseButtonPress, mitte(1), liste.viewport()->mapToGlobal(mitte(1)), Qt::RightButton,
+                       Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(liste.viewport(), &rechts);
+    QMouseEvent losgelassen(QEvent::MouseButtonRelease, mitte(1), liste.viewport()->mapToGlobal(mitte(1)),
+                            Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(liste.viewport(), &losgelassen);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(gewählt.isEmpty()) << "the right button chooses nothing";
+    liste.setCurrentRow(3);
+
+    liste.setFocus();
+    QTest::keyClick(&liste, Qt::Key_Down);
+    EXPECT_TRUE(gewählt.isEmpty()) << "not inside the key's own handling";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(gewählt, QList<int>{4});
+    QTest::keyClick(&liste, Qt::Key_Up);
+    QTest::keyClick(&liste, Qt::Key_Up);
+    QTest::keyClick(&liste, Qt::Key_Up);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(gewählt, (QList<int>{4, 1})) << "the rows passed, as the one reached";
+
+    gewählt.clear();
+    QAccessibleInterface* zugang = QAccessible::queryAccessibleInterface(&liste);
+    ASSERT_TRUE(zugang && zugang->tableInterface());
+    ASSERT_TRUE(zugang->tableInterface()->selectRow(3));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(gewählt, QList<int>{3}) << "a screen reader's selection";
+
+    gewählt.clear();
+    liste.clear();
+    liste.addItems({"x", "y"});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(gewählt.isEmpty()) << "emptied and filled from code";
 }
