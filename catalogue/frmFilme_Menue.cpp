@@ -129,7 +129,10 @@ void frmFilme::przMenüBilder()
 void frmFilme::menüVerbinden()
 {
     connect(c.mnuBeenden, &QAction::triggered, this, [this] { programmBeenden(); });
-    connect(c.mnuAktualisieren, &QAction::triggered, this, [this] { przAktualisieren(); });
+    connect(c.mnuAktualisieren, &QAction::triggered, this, [this] {
+        if (änderungenKlären())
+            przAktualisieren();
+    });
     connect(c.mnuHilfe, &QAction::triggered, this,
             [this] { m_services.shell->open(m_services.file(QStringLiteral("help.html"))); });
     connect(c.mnuTools, &QAction::triggered, this, &frmFilme::mnuTools_Click);
@@ -180,7 +183,7 @@ void frmFilme::cmdInfo_Click()
 // The only way to a first sub-entry typed by hand for a title without any.
 void frmFilme::mnuUnterverzeichnis_Click()
 {
-    if (!c.tfTitel->text().isEmpty())
+    if (!c.tfTitel->text().isEmpty() && neuerUnterordnerFrei())
         przNeuUnterordner();
 }
 

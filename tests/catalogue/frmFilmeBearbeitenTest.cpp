@@ -165,6 +165,7 @@ TEST(Speichern, NeuAfterAScanDropsTheHandOver)
     Filmkatalog k;
     frmFilme& f = neu(k, "Album");
     scanÜbergeben(f, {"Track1.mp3:3"}, true);
+    k.fake.messages.answer(sys::mb::No);  // the disc taken over is given up
     f.c.Neu->click();
     f.c.tfTitel->setText("Album");
     f.c.Speichern->click();
@@ -299,6 +300,7 @@ TEST(Speichern, BlanksAtTheEndsOfATypedOrPastedTitleAreDropped)
     erwarteVerweigert(k, "Amelie", "Speichern", vorher, "Einen Titel \"Amelie\" gibt es schon.");
 
     // Only blanks are no title: nothing is stored.
+    k.fake.messages.answer(sys::mb::No);  // the refused title is given up
     f.c.Neu->click();
     tippenImFokus(f.c.tfTitel, "   ");
     f.c.Speichern->click();
@@ -356,7 +358,7 @@ TEST(Speichern, AFullDiskInTheMiddleOfASaveLeavesTheCatalogueAsItWas)
         einträge << QStringLiteral("Eine recht lange Datei Nummer %1.avi:700").arg(i);
     scanÜbergeben(f, einträge, true);
     f.c.Speichern->click();
-    erwarteVerweigert(k, "Voll", "Speichern", vorher);
+    erwarteVerweigert(k, "Voll", "Speichern", vorher, "Der Datenträger ist voll.");
 
     QFile::remove(k.folder.file("füllung"));
     f.c.Speichern->click();
@@ -607,12 +609,14 @@ TEST(Editieren, OnlyTheRecordOnDisplayIsChanged)
     f.c.tfTitel->setText("Neuer Film");
     f.c.cmdEdit->click();
     // After a refresh it stands on the first title; the panel is empty.
+    k.fake.messages.answer(sys::mb::No);  // the new title is given up
     f.c.Alle->click();
     f.c.tfTitel->setText("[Rec]");
     f.c.cmdEdit->click();
     EXPECT_EQ(katalogInhalt(k), vorher);
-    ASSERT_EQ(k.fake.messages.shown.size(), 2u);
-    for (const ShownMessage& m : k.fake.messages.shown) {
+    ASSERT_EQ(k.fake.messages.shown.size(), 3u);
+    EXPECT_EQ(k.fake.messages.shown[1].prompt, "Änderungen an \"Neuer Film\" speichern?");
+    for (const ShownMessage& m : {k.fake.messages.shown[0], k.fake.messages.shown[2]}) {
         EXPECT_EQ(m.prompt, "Kein Datensatz!");
         EXPECT_EQ(m.title, "Editieren");
     }
