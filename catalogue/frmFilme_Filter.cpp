@@ -162,11 +162,14 @@ void frmFilme::przFilterWer()
 void frmFilme::filterKlick(vb::ComboBox* box, QLineEdit* versteckt,
                            std::initializer_list<void (frmFilme::*)()> andereFüllen, void (frmFilme::*filter)())
 {
-    // Abbrechen keeps the panel, and the box shows the filter in force.
+    // Abbrechen keeps the panel, and the box shows the filter in force; a
+    // save before has filled the boxes anew, and the choice stands.
+    const QString gewählt = box->text();
     if (!änderungenKlären()) {
         box->setText(versteckt->text());
         return;
     }
+    box->setText(gewählt);
     c.chkdat->setChecked(false);
     c.chkausleih->setChecked(false);
     przFilterZurücksetzen();
@@ -250,17 +253,19 @@ void frmFilme::przAusleihAnsicht()
     ansichtZeigen(QStringLiteral("Select * from Filme where Wer not like '-' order by Wer%1, Titel%1;").arg(db::kollation()));
 }
 
-// A view turned on while the panel is to stay is turned off again, quietly.
+// A view turned on while the panel is to stay is turned off again, quietly;
+// one that goes on stays on, though a save before has cleared its box.
 bool frmFilme::ansichtVerlassen(QAbstractButton* knopf)
 {
-    if (änderungenKlären())
-        return true;
+    const bool gehen = änderungenKlären();
     const QSignalBlocker still(knopf);
-    if (auto* option = qobject_cast<QRadioButton*>(knopf))
+    if (gehen)
+        knopf->setChecked(true);
+    else if (auto* option = qobject_cast<QRadioButton*>(knopf))
         ausschalten(option);
     else
         knopf->setChecked(false);
-    return false;
+    return gehen;
 }
 
 void frmFilme::optdat_Click()

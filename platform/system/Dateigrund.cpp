@@ -84,7 +84,7 @@ QString datenbankgrund(int sqliteCode)
     case SQLITE_PROTOCOL: return QStringLiteral("Ein anderes Programm hält die Datenbank gesperrt.");
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB: return QStringLiteral("Die Datenbank ist beschädigt.");
-    case SQLITE_CANTOPEN: return QStringLiteral("Die Datenbank lässt sich nicht öffnen.");
+    case SQLITE_CANTOPEN: return QStringLiteral("Die Datenbankdatei lässt sich nicht öffnen oder anlegen.");
     default: return {};
     }
 }
