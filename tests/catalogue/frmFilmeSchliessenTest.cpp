@@ -3,6 +3,9 @@
 #include "tests/catalogue/Bearbeitung.h"
 #include "tests/support/Kombis.h"
 
+#include <QApplication>
+#include <QTest>
+#include <QTextEdit>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -56,6 +59,16 @@ const Eingabefall Eingaben[] = {
          tippenImFokus(f.c.cmbFormat1, "VCD");
      },
      [](const Filmkatalog& k) { return spalte(k, "Filme", "Format", "Neuer Film"); }, "VCD", ""},
+    // Typed into the info text only.
+    {"Info", "Matrix",
+     [](Filmkatalog& k, frmFilme& f) {
+         zeigen(k, "Matrix");
+         fokussieren(f.c.tfInfo);
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+         tippenImFokus(f.c.tfInfo, " und flieht");
+     },
+     [](const Filmkatalog& k) { return spalte(k, "Filme", "Info", "Matrix"); }, "Neo wacht auf und flieht",
+     "Neo wacht auf"},
     {"NeuerUnterordner", "Alien Bonus",
      [](Filmkatalog& k, frmFilme& f) {
          zeigen(k, "Alien");
