@@ -185,50 +185,10 @@ INSTANTIATE_TEST_SUITE_P(Fenster, Verlassen, testing::ValuesIn(wegfälle()), weg
 
 namespace {
 
-// ---- What the panel may hold, left by a click on another title ----
-
-struct Eingabe {
-    const char* name;
-    const char* titel;  // in the question
-    std::function<void(Filmkatalog&, frmFilme&)> ändern;
-    std::function<QString(const Filmkatalog&)> gespeichert;
-    const char* nachJa;
-    const char* sonst;  // after Nein and Abbrechen
-};
-
-const Eingabe Eingaben[] = {
-    {"NeuerTitel", "Neuer Film",
-     [](Filmkatalog&, frmFilme& f) {
-         f.c.Neu->click();
-         tippenImFokus(f.c.tfTitel, "Neuer Film");
-         tippenImFokus(f.c.cmbFormat1, "VCD");
-     },
-     [](const Filmkatalog& k) { return spalte(k, "Filme", "Format", "Neuer Film"); }, "VCD", ""},
-    {"Info", "Matrix",
-     [](Filmkatalog& k, frmFilme& f) {
-         titelKlicken(k, "Matrix");
-         fokussieren(f.c.tfInfo);
-         QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
-         tippenImFokus(f.c.tfInfo, " und flieht");
-     },
-     [](const Filmkatalog& k) { return spalte(k, "Filme", "Info", "Matrix"); }, "Neo wacht auf und flieht",
-     "Neo wacht auf"},
-    {"Ausleihe", "Alien",
-     [](Filmkatalog& k, frmFilme& f) {
-         titelKlicken(k, "Alien");
-         f.c.cmdAusleihen->click();
-         tippenImFokus(f.c.cmbWer1, "Eva");
-     },
-     [](const Filmkatalog& k) {
-         return spalte(k, "Filme", "Wer", "Alien") + u'|'
-                + rohWert(k.folder.file("filme.mdb"),
-                          "SELECT count(*) FROM Ausleihe WHERE Titel = 'Alien' AND Wer = 'Eva' AND EinDT IS NULL");
-     },
-     "Eva|1", "-|0"},
-};
+// ---- Whatever the panel holds, left by a click on another title ----
 
 struct Eingabefall {
-    Eingabe eingabe;
+    Panelaenderung eingabe;
     int antwort;
 };
 
@@ -245,7 +205,7 @@ void PrintTo(const Eingabefall& f, std::ostream* os)
 std::vector<Eingabefall> eingabefälle()
 {
     std::vector<Eingabefall> fälle;
-    for (const Eingabe& e : Eingaben)
+    for (const Panelaenderung& e : panelÄnderungen())
         for (int antwort : {sys::mb::Yes, sys::mb::No, sys::mb::Cancel})
             fälle.push_back({e, antwort});
     return fälle;
@@ -259,10 +219,8 @@ TEST_P(TitelVerlassen, AClickOnAnotherTitleAsksFirst)
 {
     const Eingabefall& fall = GetParam();
     Filmkatalog k;
-    frmFilme& f = k.fenster();
-    f.show();
-    f.przAlleListe();
-    fall.eingabe.ändern(k, f);
+    frmFilme& f = geändert(k, fall.eingabe);
+    const QString getippt = f.c.tfTitel->text();
     const Listenstand liste = listenstand(f.c.lfListe);
     const std::size_t vorher = k.fake.messages.shown.size();
     k.fake.messages.answer(fall.antwort);
@@ -272,16 +230,14 @@ TEST_P(TitelVerlassen, AClickOnAnotherTitleAsksFirst)
     EXPECT_EQ(k.fake.messages.shown[vorher].prompt,
               QStringLiteral("Änderungen an \"%1\" speichern?").arg(QString::fromUtf8(fall.eingabe.titel)));
     EXPECT_EQ(fall.eingabe.gespeichert(k),
-              QString::fromUtf8(fall.antwort == sys::mb::Yes ? fall.eingabe.nachJa : fall.eingabe.sonst));
+              QString::fromUtf8(fall.antwort == sys::mb::Yes ? fall.eingabe.erwartet : fall.eingabe.unverändert));
     if (fall.antwort == sys::mb::Cancel) {
-        EXPECT_EQ(f.c.tfTitel->text(), QString::fromUtf8(fall.eingabe.titel));
-        EXPECT_EQ(listenstand(f.c.lfListe), liste);
+        EXPECT_EQ(f.c.tfTitel->text(), getippt);
+        EXPECT_EQ(listenstand(f.c.lfListe), liste) << "the list as it was, its chosen row too";
     } else {
         EXPECT_EQ(f.c.tfTitel->text(), "Der Pate");
-    }
-    // Gone on or stayed, the panel holds nothing to ask about afterwards.
-    const std::size_t danach = k.fake.messages.shown.size();
-    if (fall.antwort != sys::mb::Cancel) {
+        // Gone on, the panel holds nothing to ask about.
+        const std::size_t danach = k.fake.messages.shown.size();
         zeileAnklicken(f.c.lfListe, "Mask");
         EXPECT_EQ(k.fake.messages.shown.size(), danach);
         EXPECT_EQ(f.c.tfTitel->text(), "Mask");
