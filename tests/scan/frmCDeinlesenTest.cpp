@@ -424,7 +424,12 @@ TEST(CDeinlesen, TheMarkedStoredTitleIsShownWhenItsRowIsClicked)
     QApplication::setActiveWindow(&f);
     f.c.lfListe->setFocus(Qt::TabFocusReason);
     erwarteScan(f);
+    // The disc taken over is a new record: the click asks first, and "Nein" gives it up.
+    const std::size_t vorher = t.k.fake.messages.shown.size();
+    t.k.fake.messages.answer(sys::mb::No);
     zeileKlicken(f.c.lfListe, int(t.k.titel().indexOf("Matrix")));
+    ASSERT_EQ(t.k.fake.messages.shown.size(), vorher + 1);
+    EXPECT_EQ(t.k.fake.messages.shown.back().prompt, "Änderungen an \"Matrix\" speichern?");
     EXPECT_EQ(f.c.tfTitel->text(), "Matrix");
     EXPECT_EQ(f.c.tfFormat->text(), "DVD");
     EXPECT_EQ(f.c.tfMappe->text(), "A");
