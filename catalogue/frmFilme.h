@@ -219,7 +219,7 @@ public:
     enum class Klärung { NichtsOffen, Gespeichert, Verworfen, Bleiben };
     Klärung eingabeKlären(bool titelAlsSuchwort = false);
     // False when the panel is to stay as it is (Abbrechen, or a refused save).
-    bool änderungenKlären();
+    bool änderungenKlären() override;
 
     // The full-text searches, their buttons and their dialogs.
     void przVolltextsucheTitel();

@@ -437,6 +437,30 @@ TEST(CDeinlesen, TheMarkedStoredTitleIsShownWhenItsRowIsClicked)
     f.hide();
 }
 
+// A record typed in the main window and not stored gives way to the disc only
+// after the question: Abbrechen takes nothing over, Ja stores it first.
+TEST(CDeinlesen, ATakeOverAsksAboutTheRecordItWouldReplace)
+{
+    Scan t;
+    t.discWechseln("MATRIX", {{"Film.avi", 3 * 1024 * 1024}});
+    scan::frmCDeinlesen& s = t.oeffnen();
+    frmFilme& f = *t.k.f;
+    tippenImFokus(f.c.tfTitel, "Eigener Film");
+    zeileKlicken(s.List1, "D: \tCD-ROM-Laufwerk");
+    t.k.fake.messages.answer(sys::mb::Cancel);
+    s.cmdCDÜbernehmen->click();
+    ASSERT_EQ(t.k.fake.messages.shown.size(), 1u);
+    EXPECT_EQ(t.k.fake.messages.shown[0].prompt, "Änderungen an \"Eigener Film\" speichern?");
+    EXPECT_EQ(f.c.tfTitel->text(), "Eigener Film");
+    EXPECT_TRUE(s.isVisible()) << "nothing taken over";
+
+    t.k.fake.messages.answer(sys::mb::Yes);
+    s.cmdCDÜbernehmen->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(spalte(t.k, "Filme", "Titel", "Eigener Film"), "Eigener Film");
+    erwarteScan(f);
+}
+
 TEST(CDeinlesen, WithoutAnEqualStoredTitleTheListTakingTheFocusKeepsTheScan)
 {
     Scan t;
