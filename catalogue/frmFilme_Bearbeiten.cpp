@@ -14,6 +14,8 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+
 namespace {
 
 using db::kollation;
@@ -34,6 +36,25 @@ double anzahlLesen(const QString& text)
     if (!zahl)
         throw db::DbError(SQLITE_MISMATCH, QStringLiteral("Die Anzahl ist keine Zahl: %1").arg(text));
     return *zahl;
+}
+
+// Why the disk or the file refused a write, in German; "" when the values
+// did (those causes the window words itself).
+QString schreibgrund(const db::DbError& fehler)
+{
+    if (fehler.code() < 0 || fehler.code() >= 1000)
+        return {};
+    switch (fehler.code() & 0xff) {
+    case SQLITE_FULL: return sys::dateigrund(ENOSPC);
+    case SQLITE_READONLY: return QStringLiteral("Die Datenbank ist schreibgeschützt.");
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return sys::dateigrund(EACCES);
+    case SQLITE_IOERR: return QStringLiteral("Beim Lesen oder Schreiben des Datenträgers ist ein Fehler aufgetreten.");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return QStringLiteral("Ein anderes Programm hält die Datenbank gesperrt.");
+    case SQLITE_CORRUPT: return QStringLiteral("Die Datenbank ist beschädigt.");
+    default: return {};
+    }
 }
 
 }  // namespace
@@ -73,7 +94,7 @@ void frmFilme::speichernFehler(const QString& titel, const QString& fenstertitel
                                const QString& grund, const QString& was)
 {
     QString meldung = QStringLiteral("Sorry '%1' kann nicht %2 werden!").arg(titel, was);
-    const QString warum = grund.isEmpty() ? sys::datenbankgrund(fehler.code()) : grund;
+    const QString warum = grund.isEmpty() ? schreibgrund(fehler) : grund;
     if (!warum.isEmpty())
         meldung += u'\n' + warum;
     m_services.messages->msgBox(meldung, sys::mb::Critical, fenstertitel);

@@ -251,12 +251,6 @@ void frmTools::przListenNeu()
     }
 }
 
-QString frmTools::dbGrund(const db::DbError& fehler)
-{
-    const QString grund = sys::datenbankgrund(fehler.code());
-    return grund.isEmpty() ? fehler.message() : grund;
-}
-
 QString frmTools::schreibschutz(const QString& pfad)
 {
     // As the file system sees it: an immutable file or a read-only mount binds root too.

@@ -125,9 +125,6 @@ private:
     // Why the catalogue file cannot be changed or renamed (the file or its
     // folder is read-only), or "" when it can.
     static QString schreibschutz(const QString& pfad);
-    // Why a database call failed, in German: the disk's or the file's cause
-    // instead of SQLite's English words for it.
-    static QString dbGrund(const db::DbError& fehler);
     // Tells the user and gives true when the grid shows the catalogue: its
     // connection holds the catalogue open.
     bool inTabellenAnsicht(const QString& pfad, const QString& titel);

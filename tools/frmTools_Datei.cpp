@@ -115,7 +115,7 @@ void frmTools::przCreateDB1()
         }
     } catch (const db::DbError& e) {
         temporäreEntfernen(temporär);
-        meldung(QStringLiteral("Die Datenbank \"%1\" konnte nicht angelegt werden:\r\n%2").arg(ziel, dbGrund(e)),
+        meldung(QStringLiteral("Die Datenbank \"%1\" konnte nicht angelegt werden:\r\n%2").arg(ziel, e.message()),
                 sys::mb::Exclamation, QStringLiteral("DB Genrierung"));
         return;
     }
@@ -176,7 +176,7 @@ void frmTools::przCoverUmbenennen()
         t.commit();
     } catch (const db::DbError& e) {
         meldung(QStringLiteral("Die Cover der Datenbank \"%1\" konnten nicht geändert werden:\r\n%2")
-                    .arg(pfad, dbGrund(e)),
+                    .arg(pfad, e.message()),
                 sys::mb::Exclamation, TitelCover);
         return;
     }
@@ -258,7 +258,7 @@ bool frmTools::DBCompact(const QString& mdb, const QString& password, float idle
         datenbank->execute(QStringLiteral("VACUUM INTO ?"), {ziel});
     } catch (const db::DbError& e) {
         temporäreEntfernen(ziel);
-        return fehlschlag(dbGrund(e));
+        return fehlschlag(e.message());
     }
     if (!db::syncToDisk(ziel)) {
         const int fehler = errno;
@@ -299,7 +299,7 @@ void frmTools::cmdDBAnsicht_Click()
         if (!datenbank->hasTable(QStringLiteral("Filme")))
             throw db::DbError(db::ErrNotADatabase, QStringLiteral("Die Tabelle Filme fehlt."));
     } catch (const db::DbError& e) {
-        meldung(QStringLiteral("Die Datenbank \"%1\" kann nicht angezeigt werden:\r\n%2").arg(m_arbeitsPfad, dbGrund(e)),
+        meldung(QStringLiteral("Die Datenbank \"%1\" kann nicht angezeigt werden:\r\n%2").arg(m_arbeitsPfad, e.message()),
                 sys::mb::Exclamation, QStringLiteral("Tabellen-Ansicht"));
         return;
     }

@@ -207,6 +207,6 @@ void frmTools::cmdÄndern_Click()
             abweisen(schreibgeschützt(m_arbeitsPfad, schreibschutz(m_arbeitsPfad)));
         else
             abweisen(QStringLiteral("Die Werte der Datenbank \"%1\" konnten nicht geändert werden:\r\n%2")
-                         .arg(m_arbeitsPfad, dbGrund(e)));
+                         .arg(m_arbeitsPfad, e.message()));
     }
 }

@@ -3,8 +3,6 @@
 #include <QCoreApplication>
 #include <QFileDevice>
 
-#include <sqlite3.h>
-
 #include <cerrno>
 #include <cstring>
 
@@ -65,28 +63,6 @@ QString dateigrund(const QIODevice& datei)
         && text == QCoreApplication::translate("QSaveFile", "Existing file %1 is not writable").arg(dateigerät->fileName()))
         return dateigrund(EACCES);
     return QString::fromUtf8(Allgemein) + QLatin1Char('.');
-}
-
-QString datenbankgrund(int sqliteCode)
-{
-    // Our own codes (1000 and above) carry their German text themselves.
-    if (sqliteCode < 0 || sqliteCode >= 1000)
-        return {};
-    switch (sqliteCode & 0xff) {
-    case SQLITE_FULL: return dateigrund(ENOSPC);
-    case SQLITE_READONLY: return QStringLiteral("Die Datenbank ist schreibgeschützt.");
-    case SQLITE_PERM:
-    case SQLITE_AUTH: return dateigrund(EACCES);
-    case SQLITE_IOERR: return QStringLiteral("Beim Lesen oder Schreiben des Datenträgers ist ein Fehler aufgetreten.");
-    case SQLITE_NOMEM: return QStringLiteral("Der Arbeitsspeicher reicht nicht aus.");
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_PROTOCOL: return QStringLiteral("Ein anderes Programm hält die Datenbank gesperrt.");
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB: return QStringLiteral("Die Datenbank ist beschädigt.");
-    case SQLITE_CANTOPEN: return QStringLiteral("Die Datenbankdatei lässt sich nicht öffnen oder anlegen.");
-    default: return {};
-    }
 }
 
 }  // namespace sys

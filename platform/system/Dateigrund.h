@@ -11,9 +11,5 @@ namespace sys {
 QString dateigrund(int fehlernummer);
 // From a file (or other device) whose operation failed: its error text, reworded.
 QString dateigrund(const QIODevice& datei);
-// From the result code of a database call that SQLite refused, when the disk,
-// the file or the machine is the cause (full, read-only, locked, damaged);
-// "" when the statement or its values are, which the caller words better.
-QString datenbankgrund(int sqliteCode);
 
 }  // namespace sys
