@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 
+class QAbstractButton;
 class frmSucheTitel;
 class frmSucheInfo;
 
@@ -209,9 +210,16 @@ public:
     void cmdSize_Click();
     void cmddten_Click();
 
-    // Closing while the panel holds changes that no button stored: asks
-    // whether to store them. False when the window is to stay open.
-    bool änderungenKlären();
+    // Before the panel's record gives way (to another record, to none, or to
+    // the program's end) while it holds changes that no button stored: asks
+    // whether to store them. Ja stores as the record's button would, Nein
+    // puts the fields back as the record was loaded. `titelAlsSuchwort`: the
+    // title field holds a word to look up, which is no change of a stored
+    // record's title.
+    enum class Klärung { NichtsOffen, Gespeichert, Verworfen, Bleiben };
+    Klärung eingabeKlären(bool titelAlsSuchwort = false);
+    // False when the panel is to stay as it is (Abbrechen, or a refused save).
+    bool änderungenKlären() override;
 
     // The full-text searches, their buttons and their dialogs.
     void przVolltextsucheTitel();
@@ -312,6 +320,7 @@ private:
     QString filmeOrdnung(const QString& feld) const;
     void kombiFüllen(std::initializer_list<vb::ComboBox*> kästen, const QString& sql);
     void spalteFiltern(const QString& spalte, bool muster);
+    bool ansichtVerlassen(QAbstractButton* knopf);
     void filterKlick(vb::ComboBox* box, QLineEdit* versteckt, std::initializer_list<void (frmFilme::*)()> andereFüllen,
                      void (frmFilme::*filter)());
     void leeren(bool titelUndOrdner);
@@ -324,8 +333,10 @@ private:
     void ausleiheVerbinden();    // the lending buttons and menu entries
     void kombisVerbinden();      // the edit combo boxes
     void tastenVerbinden();      // key filters of the entry fields
-    // The refusal of a save; `grund` (may be empty) says why, on a line of its own.
-    void speichernFehler(const QString& titel, const QString& fenstertitel, const QString& grund = {});
+    // The refusal of a save or a delete; `grund` says why, on a line of its own,
+    // or else what refused `fehler` when the disk or the file did.
+    void speichernFehler(const QString& titel, const QString& fenstertitel, const db::DbError& fehler,
+                         const QString& grund = {}, const QString& was = QStringLiteral("gespeichert"));
     // Why the catalogue refused a title (or a sub-entry's name): longer than
     // its column, or taken by another row than `eigeneZeile`; "" when neither.
     QString titelGrund(const QString& titel, bool unterordner, long long eigeneZeile) const;
@@ -346,6 +357,7 @@ private:
     bool filmAufAnzeige();
     bool unterordnerAufAnzeige();
     void unterordnerNeuLesen();  // after a sub-entry's edit or delete
+    bool neuerUnterordnerFrei();
 
     void exportVerbinden();  // the exports, printing and report windows
     void druckVerbinden();
@@ -378,8 +390,15 @@ private:
     struct Stand {
         enum : int { Titel, Format, Qualität, Mappe, Wer, Anzahl, DatumAusleihe, Size, Cat, Datum, Dten, Info, Felder };
     };
+    std::array<QLineEdit*, Stand::Info> standFelder() const;
     QStringList panelStand() const;
     static QStringList leererStand();
+    void standSetzen(const QStringList& stand);
+    bool ungespeichert(bool titelAlsSuchwort = false) const;
+    // A row the user chose in one of the two lists: the panel's record is
+    // cleared up first. After a save the row is found again by its title.
+    bool zeileVerlassen(vb::ListBox* liste, int zeile);
+    void zeileZeigen(vb::ListBox* liste, const QString& titel);
     enum class Eingabe { Keine, Titel, NeuerTitel, Unterordner, NeuerUnterordner };
     Eingabe eingabe() const;
     bool eingabeSpeichern(Eingabe art);

@@ -114,7 +114,10 @@ void frmFilme::spezialAnsichtWiederholen()
 void frmFilme::suchenVerbinden()
 {
     for (const Ansicht& a : ansichten)
-        connect(c.*a.eintrag, &QAction::triggered, this, [this, zeigen = a.zeigen] { (this->*zeigen)(); });
+        connect(c.*a.eintrag, &QAction::triggered, this, [this, zeigen = a.zeigen] {
+            if (änderungenKlären())
+                (this->*zeigen)();
+        });
     connect(c.mnuVolltextsucheTitel, &QAction::triggered, this, &frmFilme::mnuVolltextsucheTitel_Click);
     connect(c.mnuVolltextsucheInfo, &QAction::triggered, this, &frmFilme::mnuVolltextsucheInfo_Click);
     connect(c.cmdVolltextsucheTitel, &QPushButton::clicked, this, &frmFilme::cmdVolltextsucheTitel_Click);

@@ -363,15 +363,30 @@ void frmFilme::przUnterordnerModusAus()
     }
 }
 
-// What a save of the panel reads, field by field.
+// What a save of the panel reads, field by field, in the order of Stand.
+std::array<QLineEdit*, frmFilme::Stand::Info> frmFilme::standFelder() const
+{
+    return {c.tfTitel, c.tfFormat, c.tfQualität, c.tfMappe, c.tfWer, c.tfAnzahl,
+            c.tfDatumAusleihe, c.tfSize, c.tfCat, c.tfDatum, c.tfdten};
+}
+
 QStringList frmFilme::panelStand() const
 {
     QStringList stand;
-    for (const QLineEdit* feld : {c.tfTitel, c.tfFormat, c.tfQualität, c.tfMappe, c.tfWer, c.tfAnzahl,
-                                  c.tfDatumAusleihe, c.tfSize, c.tfCat, c.tfDatum, c.tfdten})
+    for (const QLineEdit* feld : standFelder())
         stand.append(feld->text());
     stand.append(c.tfInfo->toPlainText());
     return stand;
+}
+
+void frmFilme::standSetzen(const QStringList& stand)
+{
+    if (stand.size() != Stand::Felder)
+        return;
+    const auto felder = standFelder();
+    for (std::size_t i = 0; i < felder.size(); ++i)
+        zeigen(felder[i], stand[int(i)]);
+    c.tfInfo->setPlainText(stand[Stand::Info]);
 }
 
 // The panel as przLöschen leaves it.

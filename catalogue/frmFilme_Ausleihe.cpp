@@ -141,9 +141,9 @@ void frmFilme::back_Click()
                                {titel, katalog::oder(c.tfMappe->text(), "-"), gespeicherterTitel});
         }
         transaktion.commit();
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
         katalog::pufferVerwerfen(rsFilme.get());
-        speichernFehler(titel, QStringLiteral("Fehler"), speichernGrund(titel, false, m_angezeigterFilm));
+        speichernFehler(titel, QStringLiteral("Fehler"), e, speichernGrund(titel, false, m_angezeigterFilm));
         return;
     }
     if (infoBehalten)

@@ -35,10 +35,32 @@ double anzahlLesen(const QString& text)
     return *zahl;
 }
 
+// Why the disk or the file refused a write, in German; "" when the values
+// did (those causes the window words itself).
+QString schreibgrund(const db::DbError& fehler)
+{
+    if (fehler.code() < 0 || fehler.code() >= 1000)
+        return {};
+    switch (fehler.code() & 0xff) {
+    case SQLITE_FULL:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_IOERR:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_CORRUPT:
+        return db::fehlergrund(db::DbError::imSqliteWortlaut(fehler.code(), fehler.message(), fehler.systemFehler()));
+    default: return {};
+    }
+}
+
 }  // namespace
 
 void frmFilme::Neu_Click()
 {
+    if (!änderungenKlären())
+        return;
     c.tfUnterordner->setText(QStringLiteral("0"));
     c.tfCDInfo->setText(QStringLiteral("0"));
     przUnsichtbar();
@@ -66,11 +88,13 @@ bool frmFilme::leererTitel(int fehlerText, frame::OhneDatei ohne)
     return true;
 }
 
-void frmFilme::speichernFehler(const QString& titel, const QString& fenstertitel, const QString& grund)
+void frmFilme::speichernFehler(const QString& titel, const QString& fenstertitel, const db::DbError& fehler,
+                               const QString& grund, const QString& was)
 {
-    QString meldung = QStringLiteral("Sorry '") + titel + QStringLiteral("' kann nicht gespeichert werden!");
-    if (!grund.isEmpty())
-        meldung += u'\n' + grund;
+    QString meldung = QStringLiteral("Sorry '%1' kann nicht %2 werden!").arg(titel, was);
+    const QString warum = grund.isEmpty() ? schreibgrund(fehler) : grund;
+    if (!warum.isEmpty())
+        meldung += u'\n' + warum;
     m_services.messages->msgBox(meldung, sys::mb::Critical, fenstertitel);
 }
 
@@ -81,16 +105,24 @@ QString frmFilme::titelGrund(const QString& titel, bool unterordner, long long e
     // The column counts characters, not UTF-16 units.
     const int breite = katalog::spaltenbreite(tabelle, spalte);
     if (breite > 0 && titel.toUcs4().size() > breite)
-        return QStringLiteral("Der Titel fasst höchstens %1 Zeichen.").arg(breite);
+        return (unterordner ? QStringLiteral("Der Name eines Unterordners fasst höchstens %1 Zeichen.")
+                            : QStringLiteral("Der Titel fasst höchstens %1 Zeichen."))
+            .arg(breite);
     if (!datenbank)
         return {};
     try {
-        const db::Result r = datenbank->query(QStringLiteral("SELECT %2 FROM %1 WHERE %2 = ?%3 AND rowid <> ? LIMIT 1")
-                                                  .arg(QString::fromUtf8(tabelle), QString::fromUtf8(spalte), kollation()),
-                                              {titel, eigeneZeile});
-        // The stored spelling says which title it is ("Alien" for "ALIEN").
-        if (!r.empty())
-            return QStringLiteral("Einen Titel \"%1\" gibt es schon.").arg(r.value(0, 0).toString());
+        // Titel is the sub-entry's parent.
+        const db::Result r = datenbank->query(
+            QStringLiteral("SELECT %2, Titel FROM %1 WHERE %2 = ?%3 AND rowid <> ? LIMIT 1")
+                .arg(QString::fromUtf8(tabelle), QString::fromUtf8(spalte), kollation()),
+            {titel, eigeneZeile});
+        // The stored spelling says which one it is ("Alien" for "ALIEN").
+        if (r.empty())
+            return {};
+        if (unterordner)
+            return QStringLiteral("Einen Unterordner \"%1\" gibt es schon, beim Titel \"%2\".")
+                .arg(r.value(0, 0).toString(), r.value(0, 1).toString());
+        return QStringLiteral("Einen Titel \"%1\" gibt es schon.").arg(r.value(0, 0).toString());
     } catch (const db::DbError&) {
     }
     return {};
@@ -244,11 +276,11 @@ bool frmFilme::przSpeichern()
             }
         }
         transaktion.commit();
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
         pufferVerwerfen(rsFilme.get());
         UmbenannteUnterordner = 0;
         gekürzteUnterordner = 0;
-        speichernFehler(titel, QStringLiteral("Speichern"), speichernGrund(titel, true, 0));
+        speichernFehler(titel, QStringLiteral("Speichern"), e, speichernGrund(titel, true, 0));
         return false;
     }
 
@@ -333,9 +365,9 @@ bool frmFilme::przEditieren(const std::function<void()>& imSchreiben, const QStr
         if (imSchreiben)
             imSchreiben();
         transaktion.commit();
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
         pufferVerwerfen(rsFilme.get());
-        speichernFehler(titel, QStringLiteral("Fehler"), speichernGrund(neuerTitel, true, m_angezeigterFilm));
+        speichernFehler(titel, QStringLiteral("Fehler"), e, speichernGrund(neuerTitel, true, m_angezeigterFilm));
         return false;
     }
 
@@ -384,9 +416,8 @@ void frmFilme::Löschen_Click()
             datenbank->execute(QStringLiteral("DELETE FROM Unterordner WHERE Titel = ?") + kollation(), {titel});
         rsFilme->deleteCurrent();
         transaktion.commit();
-    } catch (const db::DbError&) {
-        m_services.messages->msgBox(QStringLiteral("Sorry '") + titel + QStringLiteral("' kann nicht gelöscht werden!"),
-                                    sys::mb::Critical, QStringLiteral("Löschen"));
+    } catch (const db::DbError& e) {
+        speichernFehler(titel, QStringLiteral("Löschen"), e, {}, QStringLiteral("gelöscht"));
         przAktualisieren();
         return;
     }
@@ -432,9 +463,8 @@ void frmFilme::cmdLöschen2_Click()
         return;
     try {
         rsUnterordner->deleteCurrent();
-    } catch (const db::DbError&) {
-        m_services.messages->msgBox(QStringLiteral("Sorry '") + name + QStringLiteral("' kann nicht gelöscht werden!"),
-                                    sys::mb::Critical, QStringLiteral("Löschen"));
+    } catch (const db::DbError& e) {
+        speichernFehler(name, QStringLiteral("Löschen"), e, {}, QStringLiteral("gelöscht"));
         return;
     }
     m_angezeigterUnterordner = 0;
@@ -489,20 +519,46 @@ bool frmFilme::eingabeSpeichern(Eingabe art)
     return true;
 }
 
-bool frmFilme::änderungenKlären()
+bool frmFilme::ungespeichert(bool titelAlsSuchwort) const
 {
+    if (eingabe() == Eingabe::Keine)
+        return false;
+    QStringList stand = panelStand();
+    if (titelAlsSuchwort && !m_geladen.value(Stand::Titel).isEmpty())
+        stand[Stand::Titel] = m_geladen.value(Stand::Titel);
+    return stand != m_geladen;
+}
+
+frmFilme::Klärung frmFilme::eingabeKlären(bool titelAlsSuchwort)
+{
+    if (!ungespeichert(titelAlsSuchwort))
+        return Klärung::NichtsOffen;
     const Eingabe art = eingabe();
-    if (art == Eingabe::Keine || panelStand() == m_geladen)
-        return true;
+    // A word to look up stands in a stored record's title field: the record
+    // is asked about, and stored, under its own title.
+    const QString getippt = c.tfTitel->text();
+    const bool wortStattTitel = titelAlsSuchwort && !m_geladen.value(Stand::Titel).isEmpty();
+    if (wortStattTitel)
+        c.tfTitel->setText(m_geladen.value(Stand::Titel));
     QString titel = c.tfTitel->text().trimmed();
     if (titel.isEmpty())
         titel = m_geladen.value(Stand::Titel);
     const int antwort = m_services.messages->msgBox(QStringLiteral("Änderungen an \"") + titel
                                                         + QStringLiteral("\" speichern?"),
                                                     sys::mb::YesNoCancel | sys::mb::Question);
-    if (antwort == sys::mb::No)
-        return true;
-    if (antwort != sys::mb::Yes)
-        return false;
-    return eingabeSpeichern(art);
+    Klärung klärung = Klärung::Bleiben;
+    if (antwort == sys::mb::No) {
+        standSetzen(m_geladen);
+        klärung = Klärung::Verworfen;
+    } else if (antwort == sys::mb::Yes && eingabeSpeichern(art)) {
+        klärung = Klärung::Gespeichert;
+    }
+    if (wortStattTitel)
+        c.tfTitel->setText(getippt);
+    return klärung;
+}
+
+bool frmFilme::änderungenKlären()
+{
+    return eingabeKlären() != Klärung::Bleiben;
 }

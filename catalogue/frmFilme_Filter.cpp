@@ -5,6 +5,7 @@
 #include "platform/db/SqlFunctions.h"
 
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -161,6 +162,14 @@ void frmFilme::przFilterWer()
 void frmFilme::filterKlick(vb::ComboBox* box, QLineEdit* versteckt,
                            std::initializer_list<void (frmFilme::*)()> andereFüllen, void (frmFilme::*filter)())
 {
+    // Abbrechen keeps the panel, and the box shows the filter in force; a
+    // save before has filled the boxes anew, and the choice stands.
+    const QString gewählt = box->text();
+    if (!änderungenKlären()) {
+        box->setText(versteckt->text());
+        return;
+    }
+    box->setText(gewählt);
     c.chkdat->setChecked(false);
     c.chkausleih->setChecked(false);
     przFilterZurücksetzen();
@@ -169,7 +178,9 @@ void frmFilme::filterKlick(vb::ComboBox* box, QLineEdit* versteckt,
     ausschalten(c.optausleih);
     ausschalten(c.optdat);
     FilterWert = box->text();
-    if (box == c.cmbFormat)
+    // The edit box's text is the format only while a record is typed into it:
+    // the format of the record on display stays.
+    if (box == c.cmbFormat && !c.cmbFormat1->isHidden())
         c.tfFormat->setText(c.cmbFormat1->text());
     versteckt->setText(box->text());
     (this->*filter)();
@@ -242,14 +253,33 @@ void frmFilme::przAusleihAnsicht()
     ansichtZeigen(QStringLiteral("Select * from Filme where Wer not like '-' order by Wer%1, Titel%1;").arg(db::kollation()));
 }
 
+// A view turned on while the panel is to stay is turned off again, quietly;
+// one that goes on stays on, though a save before has cleared its box.
+bool frmFilme::ansichtVerlassen(QAbstractButton* knopf)
+{
+    const bool gehen = änderungenKlären();
+    const QSignalBlocker still(knopf);
+    if (gehen)
+        knopf->setChecked(true);
+    else if (auto* option = qobject_cast<QRadioButton*>(knopf))
+        ausschalten(option);
+    else
+        knopf->setChecked(false);
+    return gehen;
+}
+
 void frmFilme::optdat_Click()
 {
+    if (!ansichtVerlassen(c.optdat))
+        return;
     przDatumAnsicht();
     przFilterZurücksetzen();
 }
 
 void frmFilme::optausleih_Click()
 {
+    if (!ansichtVerlassen(c.optausleih))
+        return;
     przAusleihAnsicht();
     przFilterZurücksetzen();
 }
@@ -257,7 +287,7 @@ void frmFilme::optausleih_Click()
 // Clearing a box does nothing: only a box that is turned on shows its view.
 void frmFilme::chkdat_Click()
 {
-    if (!c.chkdat->isChecked())
+    if (!c.chkdat->isChecked() || !ansichtVerlassen(c.chkdat))
         return;
     c.chkausleih->setChecked(false);
     przDatumAnsicht();
@@ -266,7 +296,7 @@ void frmFilme::chkdat_Click()
 
 void frmFilme::chkausleih_Click()
 {
-    if (!c.chkausleih->isChecked())
+    if (!c.chkausleih->isChecked() || !ansichtVerlassen(c.chkausleih))
         return;
     c.chkdat->setChecked(false);
     przAusleihAnsicht();

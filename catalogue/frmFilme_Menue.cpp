@@ -130,7 +130,10 @@ void frmFilme::przMenüBilder()
 void frmFilme::menüVerbinden()
 {
     connect(c.mnuBeenden, &QAction::triggered, this, [this] { programmBeenden(); });
-    connect(c.mnuAktualisieren, &QAction::triggered, this, [this] { przAktualisieren(); });
+    connect(c.mnuAktualisieren, &QAction::triggered, this, [this] {
+        if (änderungenKlären())
+            przAktualisieren();
+    });
     connect(c.mnuHilfe, &QAction::triggered, this,
             [this] {
                 reports::HTMLShowReport(m_services, m_services.file(QStringLiteral("help.html")), reports::Seite::Hilfe,
@@ -184,7 +187,7 @@ void frmFilme::cmdInfo_Click()
 // The only way to a first sub-entry typed by hand for a title without any.
 void frmFilme::mnuUnterverzeichnis_Click()
 {
-    if (!c.tfTitel->text().isEmpty())
+    if (!c.tfTitel->text().isEmpty() && neuerUnterordnerFrei())
         przNeuUnterordner();
 }
 

@@ -13,14 +13,16 @@ void frmFilme::listeVerbinden()
             lfListe_Click();
     });
     // A row already current but not shown (marked by a take-over) shows its record when clicked.
-    connect(c.lfListe, &vb::ListBox::itemClicked, this, [this] {
-        if (m_titelNurMarkiert)
+    connect(c.lfListe, &vb::ListBox::itemClicked, this, [this](vb::ListItem zeile) {
+        if (m_titelNurMarkiert && zeileVerlassen(c.lfListe, zeile.row()))
             lfListe_Click();
     });
     connect(c.lfListe2, &vb::ListBox::currentRowChanged, this, [this](int zeile) {
         if (zeile >= 0)
             lfListe2_Click();
     });
+    for (vb::ListBox* liste : {c.lfListe, c.lfListe2})
+        liste->setRowChangeCheck([this, liste](int zeile) { return zeileVerlassen(liste, zeile); });
     connect(c.cmdVor, &QPushButton::clicked, this, &frmFilme::cmdVor_Click);
     connect(c.cmdZurück, &QPushButton::clicked, this, &frmFilme::cmdZurück_Click);
     connect(c.Anzeige, &QPushButton::clicked, this, &frmFilme::Anzeige_Click);
@@ -44,6 +46,37 @@ void frmFilme::listeVerbinden()
     });
     connect(c.chkdat, &QCheckBox::stateChanged, this, &frmFilme::chkdat_Click);
     connect(c.chkausleih, &QCheckBox::stateChanged, this, &frmFilme::chkausleih_Click);
+}
+
+bool frmFilme::zeileVerlassen(vb::ListBox* liste, int zeile)
+{
+    const QString titel = liste->firstCell(zeile).toString();
+    switch (eingabeKlären()) {
+    case Klärung::NichtsOffen:
+    case Klärung::Verworfen: return true;
+    case Klärung::Bleiben: return false;
+    case Klärung::Gespeichert: break;
+    }
+    // The save listed its selection anew: the chosen row is found by its title.
+    zeileZeigen(liste, titel);
+    return false;
+}
+
+void frmFilme::zeileZeigen(vb::ListBox* liste, const QString& titel)
+{
+    if (liste->isHidden())
+        return;
+    for (int i = 0; i < liste->count(); ++i) {
+        if (liste->firstCell(i) != titel)
+            continue;
+        if (i != liste->currentRow())
+            liste->setCurrentRow(i);
+        else if (liste == c.lfListe)
+            lfListe_Click();
+        else
+            lfListe2_Click();
+        return;
+    }
 }
 
 void frmFilme::lfListe_Click()
@@ -118,14 +151,17 @@ void frmFilme::przzurück()
 
 void frmFilme::cmdVor_Click()
 {
-    przvor();
+    if (änderungenKlären())
+        przvor();
 }
 
 void frmFilme::cmdZurück_Click()
 {
-    przzurück();
+    if (änderungenKlären())
+        przzurück();
 }
 
+// The title field holds the word to look up.
 void frmFilme::Anzeige_Click()
 {
     if (c.tfTitel->text().isEmpty()) {
@@ -133,6 +169,8 @@ void frmFilme::Anzeige_Click()
                                     sys::mb::Exclamation, QStringLiteral("Datensatz suchen"));
         return;
     }
+    if (eingabeKlären(true) == Klärung::Bleiben)
+        return;
     c.tfTitel2->clear();
     przDatensatzSuchen();
     przTitelMarkieren();

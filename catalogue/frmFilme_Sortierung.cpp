@@ -97,6 +97,8 @@ void frmFilme::cmdClear_Click()
 // "Alle anzeigen": the views off, a refresh, then every title in the chosen order.
 void frmFilme::Alle_Click()
 {
+    if (!änderungenKlären())
+        return;
     c.chkdat->setChecked(false);
     c.chkausleih->setChecked(false);
     przAktualisieren();

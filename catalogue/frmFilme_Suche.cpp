@@ -103,6 +103,8 @@ void frmFilme::przCDVolltextsuche()
 // field the word of the last filter or search when there is one, else the dialog's.
 void frmFilme::cmdVolltextsucheTitel_Click()
 {
+    if (eingabeKlären(true) == Klärung::Bleiben)
+        return;
     if (!c.tfTitel->text().isEmpty())
         FilterWert = c.tfTitel->text();
     przVolltextsucheTitel();
@@ -111,6 +113,8 @@ void frmFilme::cmdVolltextsucheTitel_Click()
 // The info texts are searched for what stands in the title field.
 void frmFilme::cmdVolltextsucheInfo_Click()
 {
+    if (eingabeKlären(true) == Klärung::Bleiben)
+        return;
     FilterWert = c.tfTitel->text();
     przVolltextsucheInfo();
 }

@@ -58,6 +58,12 @@ void frmFilme::przUnterordnerListe()
 
 void frmFilme::cmdUnterordnerzurück_Click()
 {
+    // A stored sub-entry has listed its parent's sub-entries anew and let go of the parent.
+    const QString eltern = UnterordnerTitel;
+    if (!änderungenKlären())
+        return;
+    if (UnterordnerTitel.isEmpty())
+        UnterordnerTitel = eltern;
     c.tfTitel2->setText(UnterordnerTitel);
     przUnterordnerModusAus();
     przAnzeige3();
@@ -66,7 +72,32 @@ void frmFilme::cmdUnterordnerzurück_Click()
 
 void frmFilme::cmdNeu2_Click()
 {
-    przNeuUnterordner();
+    if (neuerUnterordnerFrei())
+        przNeuUnterordner();
+}
+
+// The new sub-entry's parent: the title of the sub-entries shown, or the
+// title on display, as stored. A save of the panel before clears it, so
+// the parent is shown again first.
+bool frmFilme::neuerUnterordnerFrei()
+{
+    QString eltern = UnterordnerTitel;
+    const Eingabe art = eingabe();
+    if (eltern.isEmpty() && (art == Eingabe::Titel || art == Eingabe::NeuerTitel))
+        eltern = titelOhneRänder(c.tfTitel->text(), m_geladen.value(Stand::Titel));
+    switch (eingabeKlären()) {
+    case Klärung::NichtsOffen: return true;
+    // A new title given up leaves no parent.
+    case Klärung::Verworfen: return !UnterordnerTitel.isEmpty() || !c.tfTitel->text().isEmpty();
+    case Klärung::Bleiben: return false;
+    case Klärung::Gespeichert: break;
+    }
+    if (eltern.isEmpty())
+        return false;
+    c.tfTitel2->setText(eltern);
+    przAnzeige3();
+    c.tfTitel2->clear();
+    return true;
 }
 
 void frmFilme::przNeuUnterordner()
@@ -129,9 +160,9 @@ bool frmFilme::przSpeichernUnterordner()
             throw db::DbError(eltern.ok ? db::ErrNoCurrentRecord : eltern.code,
                               QStringLiteral("Kein Titel '%1' für den Unterordner.").arg(UnterordnerTitel));
         transaktion.commit();
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
         katalog::pufferVerwerfen(rsUnterordner.get());
-        speichernFehler(name, QStringLiteral("Speichern"), titelGrund(name, true, 0));
+        speichernFehler(name, QStringLiteral("Speichern"), e, titelGrund(name, true, 0));
         return false;
     }
     m_services.messages->msgBox(QStringLiteral("'") + name + QStringLiteral("' wurde gespeichert!"), sys::mb::OkOnly,
@@ -175,9 +206,9 @@ bool frmFilme::przEditierenUnterordner()
         rsUnterordner->setField(QStringLiteral("Size"), oder(c.tfSize->text(), "0"));
         rsUnterordner->update();
         rsUnterordner->setBookmark(rsUnterordner->lastModified());
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
         katalog::pufferVerwerfen(rsUnterordner.get());
-        speichernFehler(eltern, QStringLiteral("Fehler"),
+        speichernFehler(eltern, QStringLiteral("Fehler"), e,
                         name.isEmpty() ? QString() : titelGrund(name, true, m_angezeigterUnterordner));
         return false;
     }

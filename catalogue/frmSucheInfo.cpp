@@ -27,6 +27,8 @@ void frmSucheInfo::Form_Load()
 // window meanwhile does not take the word's place.
 void frmSucheInfo::cmdOK_Click()
 {
+    if (!m_filme.änderungenKlären())
+        return;
     const QString wort = tfSuche->text();
     m_filme.FilterWert = wort;
     m_filme.przVolltextsucheInfo();

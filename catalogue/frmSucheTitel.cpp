@@ -25,6 +25,8 @@ void frmSucheTitel::Form_Load()
 // window meanwhile does not take the word's place.
 void frmSucheTitel::cmdOK_Click()
 {
+    if (!m_filme.änderungenKlären())
+        return;
     const QString wort = tfSuche->text();
     m_filme.c.tfVolltextsucheTitel->setText(wort);
     m_filme.FilterWert = wort;

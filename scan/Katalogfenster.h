@@ -40,6 +40,9 @@ public:
     virtual QString tfDBName() const = 0;
     // Every detail field empty, the cover "-".
     virtual void przLöschen() = 0;
+    // Before the take-over replaces the record in the fields: asks about what
+    // no button stored there. False when the record is to stay.
+    virtual bool änderungenKlären() { return true; }
     // The titles containing the text of tfTitel.
     virtual void przCDVolltextsuche() = 0;
     // The take-over has filled the fields: they hold a new record, and with

@@ -254,7 +254,7 @@ void frmCDeinlesen::cmdDel_Click()
 // Nothing of a walk under way can be taken over: the button waits for its end.
 void frmCDeinlesen::cmdCDÜbernehmen_Click()
 {
-    if (laeuft())
+    if (laeuft() || !m_katalog.änderungenKlären())
         return;
     const Uebergabefelder haupt = m_katalog.uebergabe();
     m_katalog.przLöschen();

@@ -285,9 +285,56 @@ bool ListItem::isSelected() const
     return m_list && m_list->selectionModel()->isSelected(m_list->m_model->index(m_row, 0));
 }
 
+// The selection of a ListBox: a move of the user's that the check refuses
+// changes neither the current row nor the selected one.
+class ListBox::Auswahl : public QItemSelectionModel {
+public:
+    explicit Auswahl(ListBox* list) : QItemSelectionModel(list->m_model, list), m_list(list) {}
+
+    void setCurrentIndex(const QModelIndex& index, SelectionFlags command) override
+    {
+        if (m_list->wechselErlaubt(index))
+            QItemSelectionModel::setCurrentIndex(index, command);
+    }
+    void select(const QModelIndex& index, SelectionFlags command) override
+    {
+        if (!verweigert())
+            QItemSelectionModel::select(index, command);
+    }
+    void select(const QItemSelection& selection, SelectionFlags command) override
+    {
+        if (!verweigert())
+            QItemSelectionModel::select(selection, command);
+    }
+
+private:
+    // The rest of a refused move (the press selects its row after making it current).
+    bool verweigert() const { return m_list->m_nutzerzug && m_list->m_verweigert; }
+    ListBox* m_list;
+};
+
+// While the view handles an event of the user's.
+class ListBox::Nutzerzug {
+public:
+    explicit Nutzerzug(ListBox& list) : m_list(list), m_vorher(std::exchange(list.m_nutzerzug, true)) {}
+    ~Nutzerzug() { m_list.m_nutzerzug = m_vorher; }
+    Nutzerzug(const Nutzerzug&) = delete;
+    Nutzerzug& operator=(const Nutzerzug&) = delete;
+
+private:
+    ListBox& m_list;
+    bool m_vorher;
+};
+
 ListBox::ListBox(QWidget* parent) : QListView(parent), m_model(new Model(this))
 {
     setModel(m_model);
+    QItemSelectionModel* standard = selectionModel();
+    setSelectionModel(new Auswahl(this));
+    delete standard;
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_model, signal, this, [this] { ++m_aenderungen; });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { ++m_aenderungen; });
     setItemDelegate(new TabDelegate(this));
     setUniformItemSizes(true);
     setSelectionMode(SingleSelection);
@@ -297,6 +344,8 @@ ListBox::ListBox(QWidget* parent) : QListView(parent), m_model(new Model(this))
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& jetzt) { emit currentRowChanged(jetzt.row()); });
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (m_verweigert)
+            return;
         m_mausWahl = m_maustaste;
         if (const ListItem zeile = item(index.row()))
             emit itemClicked(zeile);
@@ -326,23 +375,6 @@ ListBox::ListBox(QWidget* parent) : QListView(parent), m_model(new Model(this))
     });
 }
 
-void ListBox::mousePressEvent(QMouseEvent* event)
-{
-    m_maustaste = true;
-    m_mausWahl = false;
-    QListView::mousePressEvent(event);
-}
-
-void ListBox::mouseReleaseEvent(QMouseEvent* event)
-{
-    QListView::mouseReleaseEvent(event);
-    m_maustaste = false;
-    // A row selected by the other buttons (for a menu) is not chosen.
-    const int zeile = currentRow();
-    if (std::exchange(m_mausWahl, false) && event->button() == Qt::LeftButton && zeile >= 0
-        && selectionModel()->isRowSelected(zeile))
-        emit rowChosen(zeile);
-}
 
 int ListBox::count() const
 {
@@ -456,6 +488,88 @@ QRect ListBox::visualItemRect(const ListItem& item) const
 void ListBox::scrollToItem(const ListItem& item, ScrollHint hint)
 {
     scrollTo(m_model->index(row(item), 0), hint);
+}
+
+void ListBox::setRowChangeCheck(std::function<bool(int row)> check)
+{
+    m_wechselPruefung = std::move(check);
+}
+
+bool ListBox::wechselErlaubt(const QModelIndex& ziel)
+{
+    if (!m_nutzerzug)
+        return true;
+    if (m_verweigert)
+        return false;
+    if (!m_wechselPruefung || !ziel.isValid() || ziel == currentIndex())
+        return true;
+    const int aenderungen = m_aenderungen;
+    m_nutzerzug = false;
+    const bool erlaubt = m_wechselPruefung(ziel.row());
+    m_nutzerzug = true;
+    // Rows the check added or removed leave the move's row meaningless.
+    if (erlaubt && aenderungen == m_aenderungen)
+        return true;
+    m_verweigert = true;
+    // Marked as set, so that a list without a current row takes no first row
+    // of its own when the focus comes back from the check's question.
+    m_nutzerzug = false;
+    QAbstractItemView::setCurrentIndex(currentIndex());
+    m_nutzerzug = true;
+    return false;
+}
+
+void ListBox::mousePressEvent(QMouseEvent* event)
+{
+    m_maustaste = true;
+    m_mausWahl = false;
+    m_verweigert = false;
+    const Nutzerzug zug(*this);
+    QListView::mousePressEvent(event);
+}
+
+// A drag after a refused press moves nothing until the button is released.
+void ListBox::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_verweigert)
+        return;
+    const Nutzerzug zug(*this);
+    QListView::mouseMoveEvent(event);
+}
+
+void ListBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    {
+        const Nutzerzug zug(*this);
+        QListView::mouseReleaseEvent(event);
+    }
+    m_maustaste = false;
+    m_verweigert = false;
+    // A row selected by the other buttons (for a menu) is not chosen.
+    const int zeile = currentRow();
+    if (std::exchange(m_mausWahl, false) && event->button() == Qt::LeftButton && zeile >= 0
+        && selectionModel()->isRowSelected(zeile))
+        emit rowChosen(zeile);
+}
+
+void ListBox::keyPressEvent(QKeyEvent* event)
+{
+    m_verweigert = false;
+    {
+        const Nutzerzug zug(*this);
+        QListView::keyPressEvent(event);
+    }
+    m_verweigert = false;
+}
+
+void ListBox::focusInEvent(QFocusEvent* event)
+{
+    m_verweigert = false;
+    {
+        const Nutzerzug zug(*this);
+        QListView::focusInEvent(event);
+    }
+    m_verweigert = false;
 }
 
 void ListBox::setTabStops(std::vector<int> dialogUnits)

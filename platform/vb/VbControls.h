@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTextOption>
 
+#include <functional>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -123,6 +124,13 @@ public:
     QRect visualItemRect(const ListItem& item) const;
     void scrollToItem(const ListItem& item, ScrollHint hint = EnsureVisible);
 
+    // Asked before a move of the user's (a click, a key, the focus coming in)
+    // makes another row current, with that row. False refuses the move: the
+    // list stays as the check left it, and the press that moved clicks
+    // nothing. What the check itself does to the list is code; moves from code
+    // are never asked.
+    void setRowChangeCheck(std::function<bool(int row)> check);
+
 signals:
     // The current row changed, by the user or from code; -1 when there is none.
     void currentRowChanged(int row);
@@ -137,13 +145,24 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     friend class ListItem;
     class Model;
+    class Auswahl;
+    class Nutzerzug;
+    // Whether the current row may become `ziel` (asks the check in a user's move).
+    bool wechselErlaubt(const QModelIndex& ziel);
     Model* m_model;
     std::vector<int> m_tabStops;
+    std::function<bool(int)> m_wechselPruefung;
+    bool m_nutzerzug = false;   // the view handles an event of the user's
+    bool m_verweigert = false;  // the check refused the user's move in hand
+    int m_aenderungen = 0;      // rows added or removed, counted
     bool m_maustaste = false;  // a button is held on the list
     bool m_mausWahl = false;   // and has selected or clicked a row
     bool m_vonCode = false;    // setCurrentRow selects

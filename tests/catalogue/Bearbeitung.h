@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace testing_support {
@@ -32,5 +33,21 @@ frmFilme& zeigen(Filmkatalog& k, const QString& titel);
 // (read by a stock connection, which also checks the file).
 void erwarteVerweigert(const Filmkatalog& k, const QString& titel, const QString& fenstertitel,
                        const std::vector<QStringList>& vorher, const QString& grund = {});
+
+// A record in the panel, changed as a user changes it: a stored title, its
+// info text, a new title, a new and a stored sub-entry, a lending typed.
+// `gespeichert` reads from the catalogue what "Ja" must have stored.
+struct Panelaenderung {
+    const char* name;
+    const char* titel;  // in the question
+    std::function<void(Filmkatalog&, frmFilme&)> ändern;
+    std::function<QString(const Filmkatalog&)> gespeichert;
+    const char* erwartet;     // after "Ja"
+    const char* unverändert;  // after "Nein" or "Abbrechen"
+};
+const std::vector<Panelaenderung>& panelÄnderungen();
+const Panelaenderung& panelÄnderung(const char* name);
+// The started window, shown with the whole list, after the change.
+frmFilme& geändert(Filmkatalog& k, const Panelaenderung& änderung);
 
 }  // namespace testing_support

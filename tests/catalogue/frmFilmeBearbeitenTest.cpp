@@ -212,6 +212,7 @@ TEST(Speichern, NeuAfterAScanDropsTheHandOver)
     Filmkatalog k;
     frmFilme& f = neu(k, "Album");
     scanÜbergeben(f, {"Track1.mp3:3"}, true);
+    k.fake.messages.answer(sys::mb::No);  // the disc taken over is given up
     f.c.Neu->click();
     f.c.tfTitel->setText("Album");
     f.c.Speichern->click();
@@ -346,6 +347,7 @@ TEST(Speichern, BlanksAtTheEndsOfATypedOrPastedTitleAreDropped)
     erwarteVerweigert(k, "Amelie", "Speichern", vorher, "Einen Titel \"Amelie\" gibt es schon.");
 
     // Only blanks are no title: nothing is stored.
+    k.fake.messages.answer(sys::mb::No);  // the refused title is given up
     f.c.Neu->click();
     tippenImFokus(f.c.tfTitel, "   ");
     f.c.Speichern->click();
@@ -403,7 +405,7 @@ TEST(Speichern, AFullDiskInTheMiddleOfASaveLeavesTheCatalogueAsItWas)
         einträge << QStringLiteral("Eine recht lange Datei Nummer %1.avi:700").arg(i);
     scanÜbergeben(f, einträge, true);
     f.c.Speichern->click();
-    erwarteVerweigert(k, "Voll", "Speichern", vorher);
+    erwarteVerweigert(k, "Voll", "Speichern", vorher, "Der Datenträger ist voll.");
 
     QFile::remove(k.folder.file("füllung"));
     f.c.Speichern->click();
@@ -411,6 +413,82 @@ TEST(Speichern, AFullDiskInTheMiddleOfASaveLeavesTheCatalogueAsItWas)
     EXPECT_EQ(rohWert(k.folder.file("filme.mdb"), "SELECT count(*) FROM Unterordner WHERE Titel = 'Voll'"), "3000");
     k.f.reset();
 }
+
+namespace {
+
+// A write on a catalogue that may only be read: the refusal names the record
+// and says why, and the file stays as it was.
+struct Schreibversuch {
+    const char* name;
+    std::function<void(Filmkatalog&, frmFilme&)> schreiben;
+    const char* meldung;
+    const char* fenstertitel;
+};
+
+const Schreibversuch Schreibversuche[] = {
+    {"NeuerTitel",
+     [](Filmkatalog&, frmFilme& f) {
+         f.c.Neu->click();
+         tippenImFokus(f.c.tfTitel, "Neu");
+         f.c.Speichern->click();
+     },
+     "Sorry 'Neu' kann nicht gespeichert werden!", "Speichern"},
+    {"Editieren",
+     [](Filmkatalog& k, frmFilme& f) {
+         titelKlicken(k, "Matrix");
+         überschreibenImFokus(f.c.tfMappe, "Z");
+         f.c.cmdEdit->click();
+     },
+     "Sorry 'Matrix' kann nicht gespeichert werden!", "Fehler"},
+    {"NeuerUnterordner",
+     [](Filmkatalog& k, frmFilme& f) {
+         titelKlicken(k, "Alien");
+         f.c.cmdNeu2->click();
+         ersetzenImFokus(f.c.tfTitel, "Alien Bonus");
+         f.c.cmdSpeichern2->click();
+     },
+     "Sorry 'Alien Bonus' kann nicht gespeichert werden!", "Speichern"},
+    {"Loeschen",
+     [](Filmkatalog& k, frmFilme& f) {
+         titelKlicken(k, "Mask");
+         k.fake.messages.answer(sys::mb::Ok);
+         f.c.Löschen->click();
+     },
+     "Sorry 'Mask' kann nicht gelöscht werden!", "Löschen"},
+};
+
+void PrintTo(const Schreibversuch& v, std::ostream* os)
+{
+    *os << v.name;
+}
+
+class NurLesbar : public testing::TestWithParam<Schreibversuch> {};
+
+}  // namespace
+
+TEST_P(NurLesbar, TheRefusalSaysTheCatalogueIsReadOnly)
+{
+    Filmkatalog k;
+    ImmutableFile fest(k.folder.file("filme.mdb"));
+    if (!fest.ok())
+        GTEST_SKIP() << "cannot mark the catalogue immutable here";
+    const QByteArray vorher = k.folder.read("filme.mdb");
+    frmFilme& f = k.fenster();
+    f.show();
+    f.przAlleListe();
+    ASSERT_EQ(k.fake.messages.shown.size(), 1u) << "the start says it once";
+    GetParam().schreiben(k, f);
+    ASSERT_FALSE(k.fake.messages.shown.empty());
+    const ShownMessage& m = k.fake.messages.shown.back();
+    EXPECT_EQ(m.prompt, QString::fromUtf8(GetParam().meldung) + "\nDie Datenbank ist schreibgeschützt.");
+    EXPECT_EQ(m.flags, sys::mb::Critical);
+    EXPECT_EQ(m.title, QString::fromUtf8(GetParam().fenstertitel));
+    EXPECT_EQ(k.folder.read("filme.mdb"), vorher);
+    EXPECT_EQ(integrität(k), "ok");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fenster, NurLesbar, testing::ValuesIn(Schreibversuche),
+                         [](const testing::TestParamInfo<Schreibversuch>& i) { return std::string(i.param.name); });
 
 TEST(Speichern, ApostrophesAndSqlLikeTextAreStoredAsTyped)
 {
@@ -654,12 +732,14 @@ TEST(Editieren, OnlyTheRecordOnDisplayIsChanged)
     f.c.tfTitel->setText("Neuer Film");
     f.c.cmdEdit->click();
     // After a refresh it stands on the first title; the panel is empty.
+    k.fake.messages.answer(sys::mb::No);  // the new title is given up
     f.c.Alle->click();
     f.c.tfTitel->setText("[Rec]");
     f.c.cmdEdit->click();
     EXPECT_EQ(katalogInhalt(k), vorher);
-    ASSERT_EQ(k.fake.messages.shown.size(), 2u);
-    for (const ShownMessage& m : k.fake.messages.shown) {
+    ASSERT_EQ(k.fake.messages.shown.size(), 3u);
+    EXPECT_EQ(k.fake.messages.shown[1].prompt, "Änderungen an \"Neuer Film\" speichern?");
+    for (const ShownMessage& m : {k.fake.messages.shown[0], k.fake.messages.shown[2]}) {
         EXPECT_EQ(m.prompt, "Kein Datensatz!");
         EXPECT_EQ(m.title, "Editieren");
     }

@@ -3,6 +3,9 @@
 #include "tests/catalogue/Bearbeitung.h"
 #include "tests/support/Kombis.h"
 
+#include <QApplication>
+#include <QTest>
+#include <QTextEdit>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -24,73 +27,9 @@ const Weg Wege[] = {
     {"Beenden", [](frmFilme& f) { f.c.mnuBeenden->trigger(); }},
 };
 
-// A record in the panel, changed as a user changes it; `gespeichert` reads
-// from the catalogue what "Ja" must have stored.
-struct Eingabefall {
-    const char* name;
-    const char* titel;  // in the question
-    std::function<void(Filmkatalog&, frmFilme&)> ändern;
-    std::function<QString(const Filmkatalog&)> gespeichert;
-    const char* erwartet;     // after "Ja"
-    const char* unverändert;  // after "Nein" or "Abbrechen"
-};
-
-QString unterSpalte(const Filmkatalog& k, const char* spalteName, const char* name)
-{
-    const auto z = roh(k.folder.file("filme.mdb"),
-                       QStringLiteral("SELECT %1 FROM Unterordner WHERE Titel2 = '%2'").arg(spalteName, name));
-    return z.empty() ? QString() : z[0].value(0);
-}
-
-const Eingabefall Eingaben[] = {
-    {"Editieren", "Matrix",
-     [](Filmkatalog& k, frmFilme&) {
-         zeigen(k, "Matrix");
-         überschreibenImFokus(k.f->c.tfMappe, "Z");
-     },
-     [](const Filmkatalog& k) { return spalte(k, "Filme", "Mappe", "Matrix"); }, "Z", "A"},
-    {"Neu", "Neuer Film",
-     [](Filmkatalog&, frmFilme& f) {
-         f.c.Neu->click();
-         tippenImFokus(f.c.tfTitel, "Neuer Film");
-         tippenImFokus(f.c.cmbFormat1, "VCD");
-     },
-     [](const Filmkatalog& k) { return spalte(k, "Filme", "Format", "Neuer Film"); }, "VCD", ""},
-    {"NeuerUnterordner", "Alien Bonus",
-     [](Filmkatalog& k, frmFilme& f) {
-         zeigen(k, "Alien");
-         f.c.cmdNeu2->click();
-         ersetzenImFokus(f.c.tfTitel, "Alien Bonus");
-     },
-     [](const Filmkatalog& k) { return unterSpalte(k, "Titel", "Alien Bonus"); }, "Alien", ""},
-    {"Unterordner", "Matrix Teil 2",
-     [](Filmkatalog& k, frmFilme& f) {
-         zeigen(k, "Matrix");
-         f.c.cmdUnterordner->click();
-         for (int i = 0; i < f.c.lfListe2->count(); ++i)
-             if (f.c.lfListe2->item(i)->text().startsWith("Matrix Teil 2"))
-                 f.c.lfListe2->setCurrentRow(i);
-         ASSERT_EQ(f.c.tfTitel->text(), "Matrix Teil 2");
-         überschreibenImFokus(f.c.tfFormat, "SVCD");
-     },
-     [](const Filmkatalog& k) { return unterSpalte(k, "Format", "Matrix Teil 2"); }, "SVCD", "DVD"},
-    {"Ausleihe", "Alien",
-     [](Filmkatalog& k, frmFilme& f) {
-         zeigen(k, "Alien");
-         f.c.cmdAusleihen->click();
-         tippenImFokus(f.c.cmbWer1, "Eva");
-     },
-     [](const Filmkatalog& k) {
-         return spalte(k, "Filme", "Wer", "Alien") + u'|'
-                + rohWert(k.folder.file("filme.mdb"), "SELECT count(*) FROM Ausleihe WHERE Titel = 'Alien' AND "
-                                                      "Wer = 'Eva' AND EinDT IS NULL");
-     },
-     "Eva|1", "-|0"},
-};
-
 struct Schliessfall {
     Weg weg;
-    Eingabefall eingabe;
+    Panelaenderung eingabe;
     int antwort;
 };
 
@@ -105,7 +44,7 @@ std::vector<Schliessfall> schliessfälle()
 {
     std::vector<Schliessfall> fälle;
     for (const Weg& w : Wege)
-        for (const Eingabefall& e : Eingaben)
+        for (const Panelaenderung& e : panelÄnderungen())
             for (int antwort : {sys::mb::Yes, sys::mb::No, sys::mb::Cancel})
                 fälle.push_back({w, e, antwort});
     return fälle;
@@ -124,10 +63,7 @@ TEST_P(Schliessen, AsksAndDoesWhatTheAnswerSays)
 {
     const Schliessfall& fall = GetParam();
     Filmkatalog k;
-    frmFilme& f = k.fenster();
-    f.show();
-    f.przAlleListe();
-    fall.eingabe.ändern(k, f);
+    frmFilme& f = geändert(k, fall.eingabe);
     const QString getippt = f.c.tfTitel->text();
     const std::size_t vorher = k.fake.messages.shown.size();
     k.fake.messages.answer(fall.antwort);
@@ -231,7 +167,8 @@ namespace {
 // without a question.
 struct Gespeichert {
     const char* name;
-    std::function<void(Filmkatalog&, frmFilme&)> speichern;
+    const char* änderung;  // one of panelÄnderungen()
+    QPushButton* FilmeControls::*knopf;
 };
 
 std::string speicherName(const testing::TestParamInfo<Gespeichert>& i)
@@ -240,42 +177,11 @@ std::string speicherName(const testing::TestParamInfo<Gespeichert>& i)
 }
 
 const Gespeichert Speicherwege[] = {
-    {"Speichern",
-     [](Filmkatalog&, frmFilme& f) {
-         f.c.Neu->click();
-         tippenImFokus(f.c.tfTitel, "Neuer Film");
-         f.c.Speichern->click();
-     }},
-    {"Editieren",
-     [](Filmkatalog& k, frmFilme& f) {
-         zeigen(k, "Matrix");
-         überschreibenImFokus(f.c.tfMappe, "Z");
-         f.c.cmdEdit->click();
-     }},
-    {"AusleiheSpeichern",
-     [](Filmkatalog& k, frmFilme& f) {
-         zeigen(k, "Alien");
-         f.c.cmdAusleihen->click();
-         tippenImFokus(f.c.cmbWer1, "Eva");
-         f.c.cmdspeichern->click();
-     }},
-    {"UnterordnerSpeichern",
-     [](Filmkatalog& k, frmFilme& f) {
-         zeigen(k, "Alien");
-         f.c.cmdNeu2->click();
-         ersetzenImFokus(f.c.tfTitel, "Alien Bonus");
-         f.c.cmdSpeichern2->click();
-     }},
-    {"UnterordnerEditieren",
-     [](Filmkatalog& k, frmFilme& f) {
-         zeigen(k, "Matrix");
-         f.c.cmdUnterordner->click();
-         for (int i = 0; i < f.c.lfListe2->count(); ++i)
-             if (f.c.lfListe2->item(i)->text().startsWith("Matrix Teil 2"))
-                 f.c.lfListe2->setCurrentRow(i);
-         überschreibenImFokus(f.c.tfFormat, "SVCD");
-         f.c.cmdEditieren2->click();
-     }},
+    {"Speichern", "Neu", &FilmeControls::Speichern},
+    {"Editieren", "Editieren", &FilmeControls::cmdEdit},
+    {"AusleiheSpeichern", "Ausleihe", &FilmeControls::cmdspeichern},
+    {"UnterordnerSpeichern", "NeuerUnterordner", &FilmeControls::cmdSpeichern2},
+    {"UnterordnerEditieren", "Unterordner", &FilmeControls::cmdEditieren2},
 };
 
 class SchliessenNachDemSpeichern : public testing::TestWithParam<Gespeichert> {};
@@ -285,10 +191,8 @@ class SchliessenNachDemSpeichern : public testing::TestWithParam<Gespeichert> {}
 TEST_P(SchliessenNachDemSpeichern, ClosesAtOnce)
 {
     Filmkatalog k;
-    frmFilme& f = k.fenster();
-    f.show();
-    f.przAlleListe();
-    GetParam().speichern(k, f);
+    frmFilme& f = geändert(k, panelÄnderung(GetParam().änderung));
+    (f.c.*GetParam().knopf)->click();
     const std::size_t vorher = k.fake.messages.shown.size();
     f.close();
     EXPECT_FALSE(f.isVisible());

@@ -424,12 +424,41 @@ TEST(CDeinlesen, TheMarkedStoredTitleIsShownWhenItsRowIsClicked)
     QApplication::setActiveWindow(&f);
     f.c.lfListe->setFocus(Qt::TabFocusReason);
     erwarteScan(f);
+    // The disc taken over is a new record: the click asks first, and "Nein" gives it up.
+    const std::size_t vorher = t.k.fake.messages.shown.size();
+    t.k.fake.messages.answer(sys::mb::No);
     zeileKlicken(f.c.lfListe, int(t.k.titel().indexOf("Matrix")));
+    ASSERT_EQ(t.k.fake.messages.shown.size(), vorher + 1);
+    EXPECT_EQ(t.k.fake.messages.shown.back().prompt, "Änderungen an \"Matrix\" speichern?");
     EXPECT_EQ(f.c.tfTitel->text(), "Matrix");
     EXPECT_EQ(f.c.tfFormat->text(), "DVD");
     EXPECT_EQ(f.c.tfMappe->text(), "A");
     EXPECT_EQ(f.c.tfAnzahl->text(), "2");
     f.hide();
+}
+
+// A record typed in the main window and not stored gives way to the disc only
+// after the question: Abbrechen takes nothing over, Ja stores it first.
+TEST(CDeinlesen, ATakeOverAsksAboutTheRecordItWouldReplace)
+{
+    Scan t;
+    t.discWechseln("MATRIX", {{"Film.avi", 3 * 1024 * 1024}});
+    scan::frmCDeinlesen& s = t.oeffnen();
+    frmFilme& f = *t.k.f;
+    tippenImFokus(f.c.tfTitel, "Eigener Film");
+    zeileKlicken(s.List1, "D: \tCD-ROM-Laufwerk");
+    t.k.fake.messages.answer(sys::mb::Cancel);
+    s.cmdCDÜbernehmen->click();
+    ASSERT_EQ(t.k.fake.messages.shown.size(), 1u);
+    EXPECT_EQ(t.k.fake.messages.shown[0].prompt, "Änderungen an \"Eigener Film\" speichern?");
+    EXPECT_EQ(f.c.tfTitel->text(), "Eigener Film");
+    EXPECT_TRUE(s.isVisible()) << "nothing taken over";
+
+    t.k.fake.messages.answer(sys::mb::Yes);
+    s.cmdCDÜbernehmen->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(spalte(t.k, "Filme", "Titel", "Eigener Film"), "Eigener Film");
+    erwarteScan(f);
 }
 
 TEST(CDeinlesen, WithoutAnEqualStoredTitleTheListTakingTheFocusKeepsTheScan)

@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -518,6 +519,156 @@ TEST(VbListBox, ACellWithATabOrLineBreakShowsOnOneLineAndMovesNoColumn)
     liste.item(2)->setText(QStringLiteral("Neu\tText"));
     EXPECT_EQ(liste.shownText(2), QStringLiteral("Neu\tText")) << "a text set later is shown as it is";
     EXPECT_EQ(liste.firstCell(2), QStringLiteral("Neu"));
+}
+
+namespace {
+
+// A move of the user's in a list of four rows whose second is current.
+struct Zug {
+    const char* name;
+    std::function<void(vb::ListBox&)> ziehen;
+    int ziel;
+};
+
+const Zug Züge[] = {
+    {"Klick",
+     [](vb::ListBox& l) {
+         QTest::mouseClick(l.viewport(), Qt::LeftButton, {}, l.visualItemRect(l.item(3)).center());
+     },
+     3},
+    {"Pfeiltaste",
+     [](vb::ListBox& l) {
+         testing_support::fokussieren(&l);
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+     },
+     2},
+    {"Tippen",
+     [](vb::ListBox& l) {
+         testing_support::fokussieren(&l);
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::NoModifier);
+     },
+     3},
+};
+
+struct Zugfall {
+    Zug zug;
+    bool erlaubt;
+};
+
+std::vector<Zugfall> zugfälle()
+{
+    std::vector<Zugfall> fälle;
+    for (const Zug& z : Züge)
+        for (const bool erlaubt : {true, false})
+            fälle.push_back({z, erlaubt});
+    return fälle;
+}
+
+void PrintTo(const Zugfall& f, std::ostream* os)
+{
+    *os << f.zug.name << (f.erlaubt ? " erlaubt" : " verweigert");
+}
+
+QList<int> gewählteZeilen(const vb::ListBox& l)
+{
+    QList<int> zeilen;
+    for (const vb::ListItem& z : l.selectedItems())
+        zeilen << z.row();
+    return zeilen;
+}
+
+class Zeilenwechsel : public testing::TestWithParam<Zugfall> {};
+
+}  // namespace
+
+// The check hears of every move of the user's before it happens; a refused
+// one leaves the current row, the chosen row and the signals as they were.
+TEST_P(Zeilenwechsel, TheCheckDecidesBeforeTheRowChanges)
+{
+    const Zugfall& fall = GetParam();
+    vb::ListBox l;
+    l.resize(200, 200);
+    l.addItems(QStringList{"Anton", "Berta", "Cäsar", "Dora"});
+    l.show();
+    l.setCurrentRow(1);
+    std::vector<int> gefragt;
+    l.setRowChangeCheck([&](int zeile) {
+        gefragt.push_back(zeile);
+        EXPECT_EQ(l.currentRow(), 1) << "asked before the move";
+        return fall.erlaubt;
+    });
+    QList<int> wechsel;
+    int klicks = 0;
+    QObject::connect(&l, &vb::ListBox::currentRowChanged, [&](int zeile) { wechsel << zeile; });
+    QObject::connect(&l, &vb::ListBox::itemClicked, [&] { ++klicks; });
+    fall.zug.ziehen(l);
+
+    EXPECT_EQ(gefragt, std::vector<int>{fall.zug.ziel});
+    const int jetzt = fall.erlaubt ? fall.zug.ziel : 1;
+    EXPECT_EQ(l.currentRow(), jetzt);
+    EXPECT_EQ(gewählteZeilen(l), QList<int>{jetzt});
+    EXPECT_EQ(wechsel, fall.erlaubt ? QList<int>{fall.zug.ziel} : QList<int>{});
+    if (!fall.erlaubt) {
+        EXPECT_EQ(klicks, 0) << "a refused press clicks nothing";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Zuege, Zeilenwechsel, testing::ValuesIn(zugfälle()),
+                         [](const testing::TestParamInfo<Zugfall>& i) {
+                             return std::string(i.param.zug.name) + (i.param.erlaubt ? "Erlaubt" : "Verweigert");
+                         });
+
+// Rows chosen from code are never asked about; what the check does to the
+// list is code, and a check that fills the list anew drops the user's move.
+TEST(Zeilenwechsel, CodeIsNotAskedAndAListFilledByTheCheckKeepsWhatTheCheckChose)
+{
+    vb::ListBox l;
+    l.resize(200, 200);
+    l.addItems(QStringList{"Anton", "Berta", "Cäsar", "Dora"});
+    l.show();
+    int gefragt = 0;
+    l.setRowChangeCheck([&](int) {
+        ++gefragt;
+        l.clear();
+        l.addItems(QStringList{"Dora", "Emil"});
+        l.setCurrentRow(1);
+        return true;
+    });
+    l.setCurrentRow(1);
+    l.setCurrentRow(2);
+    EXPECT_EQ(gefragt, 0);
+    QTest::mouseClick(l.viewport(), Qt::LeftButton, {}, l.visualItemRect(l.item(0)).center());
+    EXPECT_EQ(gefragt, 1);
+    EXPECT_EQ(l.rows(), QStringList({"Dora", "Emil"}));
+    EXPECT_EQ(l.currentRow(), 1);
+    EXPECT_EQ(gewählteZeilen(l), QList<int>{1});
+}
+
+// A list without a current row that gets the focus by the keyboard would take
+// its first row: asked too, and once refused it takes none when the focus
+// comes back (as it does after the check's question).
+TEST(Zeilenwechsel, TheFocusTakesNoRowTheCheckRefused)
+{
+    QWidget fenster;
+    auto* feld = new QLineEdit(&fenster);
+    auto* l = new vb::ListBox(&fenster);
+    l->setGeometry(0, 30, 200, 150);
+    l->addItems(QStringList{"Anton", "Berta"});
+    int gefragt = 0;
+    l->setRowChangeCheck([&](int zeile) {
+        ++gefragt;
+        EXPECT_EQ(zeile, 0);
+        return false;
+    });
+    testing_support::fokussieren(feld);
+    QTest::keyClick(feld, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), l);
+    EXPECT_EQ(gefragt, 1);
+    EXPECT_EQ(l->currentRow(), -1);
+    testing_support::fokussieren(feld);
+    QTest::keyClick(feld, Qt::Key_Tab);
+    EXPECT_EQ(gefragt, 1);
+    EXPECT_EQ(l->currentRow(), -1);
 }
 
 // A row is chosen once for each way the user chooses it: a click at once (the
