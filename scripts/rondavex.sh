@@ -91,7 +91,8 @@ carry_over_collection() {
     done
     local copied=""
     if [ ! -e "$new" ] && [ ! -L "$new" ]; then
-        mkdir -p "$(dirname "$new")"
+        # Folders of the user's own data are the user's alone.
+        (umask 077 && mkdir -p "$(dirname "$new")")
         local copy entry
         copy="$(mktemp -d "$new.XXXXXX")"
         for entry in "$old"/* "$old"/.[!.]*; do
@@ -115,7 +116,7 @@ carry_over_collection() {
     if [ -n "$copied" ]; then
         echo "The collection of earlier starts was copied from $old to $new, where Rondavex keeps it from now on; $old stays as it was." >&2
     else
-        echo "Rondavex keeps its collection in $new now. That folder was there already, so the collection of earlier starts in $old was not copied; it stays there until build is deleted." >&2
+        echo "Rondavex keeps its collection in $new now. That folder was there already, so the collection of earlier starts in $old was not copied; it stays there until $build is deleted." >&2
     fi
     : >"$marker"
 }

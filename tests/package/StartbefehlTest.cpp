@@ -221,6 +221,7 @@ TEST_P(CarriedOver, ACollectionOfEarlierStartsIsCopiedOnceIntoTheUsersNewFolder)
     for (const char* program : {"Rondavex", "tools", "jetimport"})
         EXPECT_FALSE(QFileInfo::exists(users() + '/' + program)) << program;
     EXPECT_EQ(QFileInfo(users()).permissions() & 0x0077, 0) << "a folder that only its user may enter";
+    EXPECT_EQ(QFileInfo(users() + "/..").permissions() & 0x0077, 0) << "the data folder, made for it";
     EXPECT_EQ(QDir(users() + "/..").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"Rondavex"});
     EXPECT_EQ(stand(buildFolder()), vorher) << "the build's folder changed";
@@ -257,7 +258,7 @@ TEST_F(StartCommand, AUsersFolderThatIsThereKeepsItsCollectionAndTheOlderOneIsNa
         ASSERT_TRUE(opensTheCatalogueIn(first, users()));
         EXPECT_TRUE(says(first.output(), "Rondavex keeps its collection in " + users().toStdString()
                                       + " now. That folder was there already, so the collection of earlier starts in "
-                                      + buildFolder().toStdString() + " was not copied; it stays there until build is deleted."));
+                                      + buildFolder().toStdString() + " was not copied; it stays there until " + build().toStdString() + " is deleted."));
     }
     EXPECT_EQ(titles(users() + "/filme.mdb"), QStringList{"Stalker"});
     EXPECT_EQ(stand(buildFolder()), vorher) << "the build's folder changed";
