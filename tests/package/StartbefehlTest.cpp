@@ -62,10 +62,10 @@ protected:
     {
         QProcessEnvironment env = testing_support::headless();
         env.insert("HOME", home.path());
-        env.remove("XDG_DATA_HOME");
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+            env.remove(name);
         if (xdgDataHome)
             env.insert("XDG_DATA_HOME", xdgDataHome);
-        env.remove("XDG_CONFIG_HOME");
         env.insert("RONDAVEX_BUILD", build());
         env.insert("PATH", stubs.path() + ':' + env.value("PATH"));
         return env;
