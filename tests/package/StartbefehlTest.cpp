@@ -271,7 +271,8 @@ TEST_F(StartCommand, AUsersFolderThatIsThereKeepsItsCollectionAndTheOlderOneIsNa
 
 // The copy meets a full disk (a small tmpfs over the user's data folder, in a
 // mount namespace of its own): the command stops, says so and leaves nothing
-// there; the next start copies the collection.
+// there; the next start copies the collection. A program started all the same
+// is ended by the time limit, not left behind.
 TEST_F(StartCommand, ACopyThatFailsLeavesNothingBehindAndIsTakenUpAtTheNextStart)
 {
     if (::getuid() != 0)
@@ -282,7 +283,7 @@ TEST_F(StartCommand, ACopyThatFailsLeavesNothingBehindAndIsTakenUpAtTheNextStart
     ASSERT_TRUE(QDir().mkpath(daten));
     Programmstart voll("unshare", umgebung(),
                        {"--mount", "--propagation", "private", "sh", "-c",
-                        "mount -t tmpfs -o size=256k tmpfs \"$1\" || exit 99; bash \"$2\" start; echo \"status $?\"; "
+                        "mount -t tmpfs -o size=256k tmpfs \"$1\" || exit 99; timeout 45 bash \"$2\" start; echo \"status $?\"; "
                         "ls -A \"$1\"",
                         "sh", daten, start().at(0)});
     ASSERT_TRUE(voll.process.waitForFinished(60000));
