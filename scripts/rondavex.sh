@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine and builds Rondavex.
-#   scripts/rondavex.sh start   build and start Rondavex on the ready program folder
+#   scripts/rondavex.sh start   build and start Rondavex as installed, on the user's own program folder
 #   scripts/rondavex.sh test    build everything and run the whole test suite headless,
 #                               then again under the sanitizers, then the fuzz runs
 #   scripts/rondavex.sh package build the Debian package rondavex_<version>_<architecture>.deb
@@ -59,6 +59,68 @@ configure_and_build() {
     cmake --build "$build" --parallel "$(nproc)"
 }
 
+# The per-user program folder, found as the programs find it.
+user_folder() {
+    local base="${XDG_DATA_HOME:-}" home="${HOME:-}"
+    if [[ "$base" != /* ]]; then
+        [[ "$home" == /* ]] || home="$(getent passwd "$(id -u)" | cut -d: -f6)"
+        [[ "$home" == /* ]] || home=/
+        base="$home/.local/share"
+    fi
+    realpath -m -s "$base/Rondavex"
+}
+
+# Earlier starts kept the collection in the build's program folder, which a
+# clean rebuild deletes. Once, it is copied into the per-user folder where that
+# does not exist yet; nothing there is ever replaced, and build/Rondavex stays
+# as it is. Only a folder that differs from the shipped files holds anything of
+# the user's.
+carry_over_collection() {
+    local old="$build/Rondavex" shipped="$1" new marker="$build/.collection-carried-over"
+    new="$(user_folder)"
+    [ -f "$old/Cd.ini" ] && [ ! -e "$marker" ] || return 0
+    diff -rq --exclude=Rondavex --exclude=tools --exclude=jetimport --exclude='*.ldb' "$shipped" "$old" >/dev/null && return 0
+    # A catalogue that a program still has open may be half written.
+    local lock
+    for lock in "$old"/*.ldb; do
+        [ -e "$lock" ] || continue
+        if ! flock -n -x "$lock" true; then
+            echo "Rondavex still runs on $old: end it and start again, so that its collection can be copied to $new." >&2
+            exit 1
+        fi
+    done
+    local copied=""
+    if [ ! -e "$new" ] && [ ! -L "$new" ]; then
+        # Folders of the user's own data are the user's alone.
+        (umask 077 && mkdir -p "$(dirname "$new")")
+        local copy entry
+        copy="$(mktemp -d "$new.XXXXXX")"
+        for entry in "$old"/* "$old"/.[!.]*; do
+            [ -e "$entry" ] || [ -L "$entry" ] || continue
+            case "${entry##*/}" in Rondavex | tools | jetimport | *.ldb) continue ;; esac
+            if ! cp -a "$entry" "$copy/"; then
+                rm -rf "$copy"
+                echo "The collection in $old could not be copied to $new; nothing was changed there." >&2
+                exit 1
+            fi
+        done
+        sync -f "$copy"
+        # A rename: the folder appears whole or not at all, and one that
+        # appeared meanwhile is kept.
+        if mv -T "$copy" "$new" 2>/dev/null; then
+            copied=yes
+        else
+            rm -rf "$copy"
+        fi
+    fi
+    if [ -n "$copied" ]; then
+        echo "The collection of earlier starts was copied from $old to $new, where Rondavex keeps it from now on; $old stays as it was." >&2
+    else
+        echo "Rondavex keeps its collection in $new now. That folder was there already, so the collection of earlier starts in $old was not copied; it stays there until $build is deleted." >&2
+    fi
+    : >"$marker"
+}
+
 # The whole suite again, built by clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer (any report fails its test; leaks are not looked
 # for, as Qt keeps some allocations to the end on purpose), then a minute of
@@ -82,7 +144,12 @@ case "${1:-}" in
 start)
     install_missing
     configure_and_build -DRONDAVEX_TESTS=OFF
-    exec "$build/Rondavex/Rondavex"
+    # Started as the package installs it, so that the collection lives in the
+    # user's own folder, out of reach of a clean rebuild.
+    stage="$build/stage"
+    cmake --install "$build" --prefix "$stage" >/dev/null
+    carry_over_collection "$stage/share/rondavex"
+    exec "$stage/bin/rondavex"
     ;;
 test)
     install_missing test

@@ -162,16 +162,30 @@ TEST_P(Fensterklasse, EveryWindowCarriesTheMenuEntrysClassAndTheProgramsIcon)
 
     Start start(folder.path(), config.path(), aufX(x), GetParam().program);
     ASSERT_TRUE(start.runsPastTheSplash()) << start.output();
-    std::vector<xcb_window_t> fenster;
-    ASSERT_TRUE(waitFor([&] { return !(fenster = x.windowsOf(start.process.processId())).empty(); }, 10000))
-        << start.output();
-    for (const xcb_window_t w : fenster) {
-        const QString wmClass = xprop(x, w, "WM_CLASS");
-        EXPECT_TRUE(wmClass.endsWith(", \"" + klasse + "\"")) << wmClass.toStdString();
-        // xprop draws each picture that the window carries, after its size.
-        const QString icon = xprop(x, w, "_NET_WM_ICON").section('\n', 0, 0);
-        EXPECT_TRUE(QRegularExpression("^_NET_WM_ICON =\\s+Icon \\(48 x 48\\):").match(icon).hasMatch())
-            << icon.toStdString();
+    // What xprop says of each window of the process, read again until every
+    // one carries both: a window may be seen before its properties are.
+    struct Lesung {
+        xcb_window_t fenster;
+        QString wmClass;
+        QString icon;  // the first line: the first picture's size
+    };
+    static const QRegularExpression ersteGröße("^_NET_WM_ICON =\\s+Icon \\(48 x 48\\):");
+    const auto richtig = [&](const Lesung& l) {
+        return l.wmClass.endsWith(", \"" + klasse + "\"") && ersteGröße.match(l.icon).hasMatch();
+    };
+    std::vector<Lesung> gelesen;
+    waitFor(
+        [&] {
+            gelesen.clear();
+            for (const xcb_window_t w : x.windowsOf(start.process.processId()))
+                gelesen.push_back({w, xprop(x, w, "WM_CLASS"), xprop(x, w, "_NET_WM_ICON").section('\n', 0, 0)});
+            return !gelesen.empty() && std::all_of(gelesen.begin(), gelesen.end(), richtig);
+        },
+        20000);
+    ASSERT_FALSE(gelesen.empty()) << "no window: " << start.output();
+    for (const Lesung& l : gelesen) {
+        EXPECT_TRUE(l.wmClass.endsWith(", \"" + klasse + "\"")) << "window " << l.fenster << ": " << l.wmClass.toStdString();
+        EXPECT_TRUE(ersteGröße.match(l.icon).hasMatch()) << "window " << l.fenster << ": " << l.icon.toStdString();
     }
 }
 

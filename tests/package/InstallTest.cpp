@@ -1,6 +1,7 @@
 // The Debian package unpacked into a temporary root and its commands started
 // headless by a user with a fresh home, as after `apt install`.
 #include "platform/ini/IniFile.h"
+#include "tests/package/Benutzerordner.h"
 #include "tests/support/Programmstart.h"
 #include "tests/support/RohSqlite.h"
 #include "tests/support/TempFolder.h"
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <memory>
 
@@ -18,7 +18,10 @@
 
 using testing_support::entriesBelow;
 using testing_support::fileBytes;
+using testing_support::opensTheCatalogueIn;
+using testing_support::saveTitle;
 using testing_support::TempFolder;
+using testing_support::userFolder;
 using testing_support::waitFor;
 
 namespace {
@@ -35,21 +38,6 @@ struct Start : testing_support::Programmstart {
         return env;
     }
 };
-
-// Started and past its splash, with the catalogue of `folder` open (its lock file stands beside it).
-::testing::AssertionResult opensTheCatalogueIn(Start& start, const QString& folder)
-{
-    if (!waitFor([&] { return QFileInfo::exists(folder + "/filme.ldb"); }, 20000))
-        return ::testing::AssertionFailure() << "no catalogue opened in " << folder.toStdString() << ": " << start.output();
-    if (!start.runsPastTheSplash())
-        return ::testing::AssertionFailure() << "ended: " << start.output();
-    return ::testing::AssertionSuccess();
-}
-
-QString userFolder(const TempFolder& home)
-{
-    return home.file(".local/share/Rondavex");
-}
 
 QString todaysBackup(const QString& folder)
 {
@@ -68,26 +56,6 @@ QString todaysBackup(const QString& folder)
             return ::testing::AssertionFailure() << name.toStdString() << " differs";
     }
     return ::testing::AssertionSuccess();
-}
-
-// A title as the main window saves it.
-bool saveTitle(const QString& catalogue, const QString& titel)
-{
-    sqlite3* db = nullptr;
-    bool ok = sqlite3_open_v2(QFile::encodeName(catalogue).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
-    sqlite3_stmt* st = nullptr;
-    ok = ok
-         && sqlite3_prepare_v2(db,
-                               "INSERT INTO Filme (Titel, Anzahl, Format, Qualität, Mappe, Wer, Info, Dten, Cat, "
-                               "AusDatum, Cover, Size, Unterordner) VALUES (?, 1, 'DVD', '1', 'A1', '-', '-', '-', "
-                               "'Drama', '-', '-', '4300', '-')",
-                               -1, &st, nullptr)
-                == SQLITE_OK;
-    const QByteArray text = titel.toUtf8();
-    ok = ok && sqlite3_bind_text(st, 1, text.constData(), -1, SQLITE_TRANSIENT) == SQLITE_OK && sqlite3_step(st) == SQLITE_DONE;
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return ok;
 }
 
 class InstalledPackage : public ::testing::Test {

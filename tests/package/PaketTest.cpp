@@ -2,6 +2,7 @@
 // (hardening-check), the same bytes from every run over one build, and
 // manuals that say what the commands answer.
 #include "tests/Quellordner.h"
+#include "tests/package/Paketbau.h"
 #include "tests/support/TempFolder.h"
 
 #include <QDateTime>
@@ -13,30 +14,11 @@
 #include <gtest/gtest.h>
 
 using testing_support::fileBytes;
+using testing_support::Lauf;
+using testing_support::laufen;
 using testing_support::TempFolder;
 
 namespace {
-
-struct Lauf {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Lauf laufen(const QString& program, const QStringList& arguments, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
-            int ms = 60000)
-{
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(program, arguments);
-    Lauf l;
-    if (!p.waitForFinished(ms) || p.exitStatus() != QProcess::NormalExit)
-        return l;
-    l.status = p.exitCode();
-    l.out = QString::fromUtf8(p.readAllStandardOutput());
-    l.err = QString::fromUtf8(p.readAllStandardError());
-    return l;
-}
 
 const char* const Programme[] = {"Rondavex", "tools", "jetimport"};
 
@@ -99,15 +81,10 @@ TEST(Package, TwoRunsOverOneBuildGiveTheSameBytesWithTheLastCommitsTime)
 // suite or the benchmarks, so the package build compiles none of them.
 TEST(Package, ItsBuildHoldsNoTestAndNoBenchmark)
 {
-    const QString skript = QString::fromUtf8(fileBytes(RDX_SOURCE_DIR "/scripts/rondavex.sh"));
-    const QString zweig = QRegularExpression("\\npackage\\)\\n(.*?)\\n    ;;", QRegularExpression::DotMatchesEverythingOption)
-                              .match(skript)
-                              .captured(1);
-    const QString zeile = QRegularExpression("configure_and_build( [^\\n]*)?\\n").match(zweig).captured(1);
-    ASSERT_FALSE(zweig.isEmpty() || !zweig.contains("configure_and_build")) << "no package branch that configures";
+    const QStringList optionen = testing_support::packageConfiguration();
+    ASSERT_FALSE(optionen.isEmpty()) << "no package branch that configures";
     TempFolder build;
-    QStringList argumente{"-S", RDX_SOURCE_DIR, "-B", build.path(), "-G", "Ninja", "-DCMAKE_BUILD_TYPE=RelWithDebInfo"};
-    argumente += zeile.split(' ', Qt::SkipEmptyParts);
+    const QStringList argumente = QStringList{"-S", RDX_SOURCE_DIR, "-B", build.path()} + optionen;
     const Lauf cmake = laufen(RDX_CMAKE, argumente, QProcessEnvironment::systemEnvironment(), 120000);
     ASSERT_EQ(cmake.status, 0) << cmake.err.toStdString();
     const Lauf ziele = laufen("ninja", {"-C", build.path(), "-t", "targets", "all"});
