@@ -140,9 +140,8 @@ void beschaedigt(const QString& warum)
 
 Seiten::Seiten(const QString& pfad, int fassung) : m_datei(pfad), m_format(&aufbau::format(fassung))
 {
-    if (!m_datei.open(QIODevice::ReadOnly))
-        throw JetFehler(JetFehler::Grund::NichtLesbar,
-                        QStringLiteral("Sie kann nicht gelesen werden: %1").arg(sys::dateigrund(m_datei)));
+    if (QString grund; !sys::dateiLesen(m_datei, &grund))
+        throw JetFehler(JetFehler::Grund::NichtLesbar, QStringLiteral("Sie kann nicht gelesen werden: %1").arg(grund));
     m_anzahl = quint32(m_datei.size() / m_format->seite);
 }
 

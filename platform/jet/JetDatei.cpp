@@ -73,9 +73,8 @@ struct Kopf {
 Kopf kopfPruefen(const QString& pfad)
 {
     QFile datei(pfad);
-    if (!datei.open(QIODevice::ReadOnly))
-        throw JetFehler(JetFehler::Grund::NichtLesbar,
-                        QStringLiteral("Sie kann nicht gelesen werden: %1").arg(sys::dateigrund(datei)));
+    if (QString grund; !sys::dateiLesen(datei, &grund))
+        throw JetFehler(JetFehler::Grund::NichtLesbar, QStringLiteral("Sie kann nicht gelesen werden: %1").arg(grund));
     QByteArray seite = datei.read(4096);
     static const char jet[] = "\x00\x01\x00\x00Standard Jet DB";
     static const char ace[] = "\x00\x01\x00\x00Standard ACE DB";
