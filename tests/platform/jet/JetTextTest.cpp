@@ -50,6 +50,11 @@ const Fall Faelle[] = {
     {"KomprimiertBreitAmAnfang", bytes({0xFF, 0xFE, 0, 0xAC, 0x20, 0x3C, 0xD8, 0xAC, 0xDF}),
      QStringLiteral("€") + Klappe},
     {"NurDieMarke", bytes({0xFF, 0xFE}), QString()},
+    // The edges of the two halves: the first and the last pair there is.
+    {"ErstesPaar", bytes({0x00, 0xD8, 0x00, 0xDC}), QStringLiteral("\U00010000")},
+    {"PaarEndetAufDFFF", bytes({0x3F, 0xD8, 0xFF, 0xDF}), QStringLiteral("\U0001FFFF")},
+    {"LetztesPaar", bytes({0xFF, 0xDB, 0xFF, 0xDF}), QStringLiteral("\U0010FFFF")},
+    {"NachDenPaaren", bytes({0x00, 0xE0}), QStringLiteral("\uE000")},
     {"EinzelnesHohesAmEnde", utf16le(QStringLiteral("ab")) + bytes({0x3C, 0xD8}), QStringLiteral("ab\uFFFD"),
      jet::EinzelnesSurrogat},
     {"EinzelnesTiefes", bytes({0x41, 0, 0xAC, 0xDF, 0x42, 0}), QStringLiteral("A\uFFFDB"), jet::EinzelnesSurrogat},
