@@ -50,7 +50,7 @@ QString zeigerText(quint32 zeiger)
 // and libmdb's C strings end at the first 0.
 bool lesbarerName(const QString& name)
 {
-    return std::none_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+    return einzeilig(name);
 }
 
 bool bekannterTyp(int typ)

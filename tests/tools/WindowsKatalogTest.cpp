@@ -181,6 +181,22 @@ TEST(WindowsKatalog, EinFehlschlagSagtDenGrundEinmal)
     EXPECT_EQ(u.o.ini("DB", "DB Name1"), "alt");
 }
 
+// A text of the file with a line break stands on the cause's one line: the
+// box shows the whole cause, not its last piece.
+TEST(WindowsKatalog, EinZeilenumbruchDerDateiBleibtInDerZeileDesGrundes)
+{
+    Uebernahme u;
+    jettest::KatalogInhalt inhalt;
+    inhalt.nr = jettest::Wert("1.4\n.1");
+    jettest::katalog(u.windows.file("FILME.MDB"), QStringLiteral("1.4.1"), inhalt);
+    u.uebernehmen(QStringLiteral("neu"));
+    EXPECT_EQ(u.o.fake.messages.prompts(),
+              QStringList{"Die Datei \"FILME.MDB\" kann nicht übernommen werden.\n\nSie ist kein Katalog einer bekannten "
+                          "Schemaversion: ihre Tabelle \"Version\" nennt \"1.4\u240A.1\", die keine Fassung des Programms "
+                          "geschrieben hat."});
+    EXPECT_EQ(u.o.dateien(), (QStringList{"Cd.ini", "filme.mdb"}));
+}
+
 // A named pipe chosen in the dialog would keep the take-over waiting for a
 // writer for good: refused at once as what it is.
 TEST(WindowsKatalog, EineBenanntePipeWirdSofortAbgewiesen)

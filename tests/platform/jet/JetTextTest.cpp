@@ -87,6 +87,32 @@ TEST(Jet4Text, DerPufferBehaeltSeinePlatz)
     EXPECT_EQ(utf8.capacity(), platz);
 }
 
+struct Zitat {
+    const char* name;
+    QString text;
+    QString zitiert;
+};
+
+class Zitierbar : public testing::TestWithParam<Zitat> {};
+
+// A text of the file that a refusal quotes keeps the refusal one line and
+// shows where its control characters stand.
+TEST_P(Zitierbar, BleibtEineZeileUndZeigtSeineSteuerzeichen)
+{
+    const Zitat& z = GetParam();
+    EXPECT_EQ(jet::zitierbar(z.text), z.zitiert);
+    EXPECT_TRUE(jet::einzeilig(jet::zitierbar(z.text)));
+    EXPECT_EQ(jet::einzeilig(z.text), z.text == z.zitiert);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texte, Zitierbar,
+    testing::Values(Zitat{"Gewoehnlich", QStringLiteral("1.4.1 Müller \U0001F3AC"), QStringLiteral("1.4.1 Müller \U0001F3AC")},
+                    Zitat{"Zeilenumbruch", QStringLiteral("1.4\r\n.1"), QStringLiteral("1.4\u240D\u240A.1")},
+                    Zitat{"TabNullUndDel", QStringLiteral("a\tb") + QChar(0) + QChar(0x7f), QStringLiteral("a\u2409b\u2400\u2421")},
+                    Zitat{"C1UndTrenner", QStringLiteral("a\u0085b\u2028c\u2029d"), QStringLiteral("a\uFFFDb\uFFFDc\uFFFDd")}),
+    [](const testing::TestParamInfo<Zitat>& i) { return std::string(i.param.name); });
+
 TEST(Jet4Text, MaengelHabenIhrenNamen)
 {
     EXPECT_EQ(jet::mangelText(jet::EinzelnesSurrogat), QStringLiteral("eine halbe UTF-16-Zeichenfolge (einzelnes Surrogat)"));
