@@ -1,9 +1,8 @@
 #include "platform/system/Dateigrund.h"
 
 #include <QCoreApplication>
-#include <QFileDevice>
-
 #include <QFile>
+#include <QFileDevice>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -43,8 +42,9 @@ QString systemwortlaut(int nummer)
     return QString::fromLocal8Bit(std::strerror(nummer));
 }
 
-// A name of the folder whose bytes are no UTF-8 reads with U+FFFD in their
-// place, and under that name the file is not found: whether `pfad` is such.
+// A name whose bytes are no UTF-8 reaches the program with U+FFFD in their
+// place, and under that name no file is found: whether `pfad` stands for such
+// a name of its folder.
 bool nameOhneUtf8(const QString& pfad)
 {
     const QFileInfo info(pfad);

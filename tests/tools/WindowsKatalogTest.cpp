@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <unistd.h>
 
 using namespace testing_support;
@@ -224,6 +225,8 @@ TEST(WindowsKatalog, EinNameOhneUtf8WirdAlsSolcherAbgewiesen)
     u.o.fake.services.prozesse = &u.o.fake.prozesse;
     const QByteArray roh = QFile::encodeName(u.windows.path()) + "/Kat\xe4log.mdb";
     ASSERT_EQ(::rename(QFile::encodeName(u.windows.file("FILME.MDB")).constData(), roh.constData()), 0);
+    // Qt cannot name it to remove it with the folder.
+    const std::unique_ptr<const char, void (*)(const char*)> weg(roh.constData(), [](const char* p) { ::unlink(p); });
     u.o.fake.dialogs.files.push_back(QFile::decodeName(roh));
     u.f->cmdWindowsKatalog->click();
     EXPECT_EQ(u.o.fake.messages.prompts(),

@@ -26,6 +26,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -297,6 +298,8 @@ TEST(DateiLesen, EinNameOhneUtf8IstAlsSolcherGenannt)
     const int fd = ::open(roh.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     ASSERT_GE(fd, 0);
     ::close(fd);
+    // Qt cannot name it to remove it with the folder.
+    const std::unique_ptr<const char, void (*)(const char*)> weg(roh.constData(), [](const char* p) { ::unlink(p); });
     QFile datei(QFile::decodeName(roh));
     ASSERT_EQ(QFileInfo(datei).fileName(), QStringLiteral("Kat\uFFFDlog.mdb"));
     QString grund;
