@@ -78,7 +78,7 @@ QString schluesselspalte(const QString& tabelle, const QString& version)
 }
 
 // The engine's type of a column of ours.
-jet::Typ jetTyp(frame::schema::Typ typ)
+jet::Typ jetTypVon(frame::schema::Typ typ)
 {
     using frame::schema::Typ;
     switch (typ) {
@@ -265,11 +265,11 @@ private:
                                     .arg(spalte.name, t->name));
                 // Every version's program wrote its columns in these types: a
                 // number read as a date, a text as bytes would be taken over wrong.
-                if (spalte.typ != jetTyp(s.typ))
+                if (spalte.typ != jetTypVon(s.typ))
                     beschaedigt(QStringLiteral("die Spalte \"%1\" der Tabelle \"%2\" ist vom Typ %3, in der "
                                                "Schemaversion %4 aber vom Typ %5.")
                                     .arg(spalte.name, t->name, jet::typName(spalte.typ), m_bericht.schema,
-                                         jet::typName(jetTyp(s.typ))));
+                                         jet::typName(jetTypVon(s.typ))));
             }
             if (!fehlen.isEmpty())
                 beschaedigt(QStringLiteral("ihrer Tabelle \"%1\" fehlen Spalten der Schemaversion %2: %3.")
