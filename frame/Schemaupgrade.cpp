@@ -111,6 +111,9 @@ bool Schemaupgrade::przDBVersion()
     };
     if (m_dbName.isEmpty())
         return abbrechen(QStringLiteral("In \"Cd.ini\" ist unter [DB] kein \"DB Name0\" eingetragen."));
+    // SQLite reads no catalogue from a folder, a named pipe or a device.
+    if (const QString grund = sys::keineDatei(pfad); !grund.isEmpty())
+        return abbrechen(grund);
     try {
         m_db = db::Database::open(pfad);
     } catch (const db::DbError& e) {

@@ -81,11 +81,12 @@ QString berichtVon(const QString& ziel)
     return QString::fromUtf8(bericht.readAll());
 }
 
-// The file's first `laenge` bytes; fewer for a shorter file, none for one that cannot be read.
+// The file's first `laenge` bytes; fewer for a shorter file, none for one
+// that cannot be read or is no regular file (a named pipe would never answer).
 QByteArray anfang(const QString& pfad, qsizetype laenge)
 {
     QFile datei(pfad);
-    return datei.open(QIODevice::ReadOnly) ? datei.read(laenge) : QByteArray();
+    return sys::dateiLesen(datei) ? datei.read(laenge) : QByteArray();
 }
 
 }  // namespace

@@ -77,6 +77,21 @@ QString schluesselspalte(const QString& tabelle, const QString& version)
     return {};
 }
 
+// The engine's type of a column of ours.
+jet::Typ jetTypVon(frame::schema::Typ typ)
+{
+    using frame::schema::Typ;
+    switch (typ) {
+    case Typ::Text: return jet::Typ::Text;
+    case Typ::Memo: return jet::Typ::Memo;
+    case Typ::Double: return jet::Typ::Double;
+    case Typ::Integer: return jet::Typ::Integer;
+    case Typ::Long: return jet::Typ::Long;
+    case Typ::Datum: return jet::Typ::DatumZeit;
+    }
+    return jet::Typ::Memo;
+}
+
 int spaltenIndex(const jet::Tabelle& t, const QString& name)
 {
     for (size_t i = 0; i < t.spalten.size(); ++i) {
@@ -200,7 +215,7 @@ private:
         if (frame::schema::versionsIndex(version) < 0)
             throw Fehler(QStringLiteral("Sie ist kein Katalog einer bekannten Schemaversion: ihre Tabelle \"Version\" "
                                         "nennt \"%1\", die keine Fassung des Programms geschrieben hat.")
-                             .arg(version));
+                             .arg(jet::zitierbar(version)));
         return version;
     }
 
@@ -220,12 +235,22 @@ private:
             QStringList fehlen;
             for (const auto& s : frame::schema::spalten(name, m_bericht.schema)) {
                 const int i = spaltenIndex(*t, QString::fromUtf8(s.name));
-                if (i < 0)
+                if (i < 0) {
                     fehlen << QStringLiteral("\"%1\"").arg(QString::fromUtf8(s.name));
-                else if (s.schluessel && t->spalten[size_t(i)].typ != jet::Typ::Text)
+                    continue;
+                }
+                const jet::Spalte& spalte = t->spalten[size_t(i)];
+                if (s.schluessel && spalte.typ != jet::Typ::Text)
                     beschaedigt(QStringLiteral("die Spalte \"%1\" der Tabelle \"%2\" ist keine Textspalte, obwohl sie "
                                                "ihr Schlüssel ist.")
-                                    .arg(t->spalten[size_t(i)].name, t->name));
+                                    .arg(spalte.name, t->name));
+                // Every version's program wrote its columns in these types: a
+                // number read as a date, a text as bytes would be taken over wrong.
+                if (spalte.typ != jetTypVon(s.typ))
+                    beschaedigt(QStringLiteral("die Spalte \"%1\" der Tabelle \"%2\" ist vom Typ %3, in der "
+                                               "Schemaversion %4 aber vom Typ %5.")
+                                    .arg(spalte.name, t->name, jet::typName(spalte.typ), m_bericht.schema,
+                                         jet::typName(jetTypVon(s.typ))));
             }
             if (!fehlen.isEmpty())
                 beschaedigt(QStringLiteral("ihrer Tabelle \"%1\" fehlen Spalten der Schemaversion %2: %3.")

@@ -24,9 +24,9 @@ void frmTools::cmdWindowsKatalog_Click()
         return;
     // Refused before a name is asked for: the child would only find the same.
     const QString name = QFileInfo(datei).fileName();
-    if (QFile lesbar(datei); !lesbar.open(QIODevice::ReadOnly)) {
-        meldung(QStringLiteral("\"%1\" kann nicht gelesen werden: %2").arg(name, sys::dateigrund(lesbar)),
-                sys::mb::Exclamation, titel);
+    QString grund;
+    if (QFile lesbar(datei); !sys::dateiLesen(lesbar, &grund)) {
+        meldung(QStringLiteral("\"%1\" kann nicht gelesen werden: %2").arg(name, grund), sys::mb::Exclamation, titel);
         return;
     }
     if (frame::istSqliteDatei(datei)) {

@@ -23,7 +23,7 @@ constexpr quint32 Verzeichnisseite = 2;
 constexpr quint8 SeiteDaten = 0x01;
 constexpr quint8 SeiteDefinition = 0x02;
 
-const Format Jet3{true, 2048, 8, 12, 23, 25, 27, 31, 35, 39, 43, 8, 18, 1, 3, 13, 14, 16};
+const Format Jet3{true, 2048, 8, 12, 21, 23, 25, 27, 31, 35, 39, 43, 8, 18, 1, 3, 13, 14, 16};
 const Format Jet4{};
 
 quint16 u16(const unsigned char* p)
@@ -50,7 +50,7 @@ QString zeigerText(quint32 zeiger)
 // and libmdb's C strings end at the first 0.
 bool lesbarerName(const QString& name)
 {
-    return std::none_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+    return einzeilig(name);
 }
 
 bool bekannterTyp(int typ)
@@ -140,9 +140,8 @@ void beschaedigt(const QString& warum)
 
 Seiten::Seiten(const QString& pfad, int fassung) : m_datei(pfad), m_format(&aufbau::format(fassung))
 {
-    if (!m_datei.open(QIODevice::ReadOnly))
-        throw JetFehler(JetFehler::Grund::NichtLesbar,
-                        QStringLiteral("Sie kann nicht gelesen werden: %1").arg(sys::dateigrund(m_datei)));
+    if (QString grund; !sys::dateiLesen(m_datei, &grund))
+        throw JetFehler(JetFehler::Grund::NichtLesbar, QStringLiteral("Sie kann nicht gelesen werden: %1").arg(grund));
     m_anzahl = quint32(m_datei.size() / m_format->seite);
 }
 
@@ -241,6 +240,7 @@ void zeileZerlegen(const Format& f, const unsigned char* seite, int anfang, int 
     std::array<int, 4098> var;  // filled as far as the row has them
     int varAnzahl = 0;
     int grenze = l;  // where the values end: the first byte of the row's own tables
+    int festEnde = l;  // where the fixed values end
     if (def.varSpalten > 0) {
         if (f.jet3) {
             if (zaehler + maske + 1 > l)
@@ -271,10 +271,14 @@ void zeileZerlegen(const Format& f, const unsigned char* seite, int anfang, int 
         }
         if (varAnzahl > spalten)
             kaputt("sie nennt mehr variable Spalten als Spalten");
+        if (var[0] < zaehler || var[0] > grenze)
+            kaputt("ihre Werte liegen nicht in ihr");
         for (int i = 0; i < varAnzahl; ++i) {
-            if (var[size_t(i)] < zaehler || var[size_t(i)] > var[size_t(i) + 1] || var[size_t(i) + 1] > grenze)
+            if (var[size_t(i)] > var[size_t(i) + 1] || var[size_t(i) + 1] > grenze)
                 kaputt("ihre Werte liegen nicht in ihr");
         }
+        // The fixed values come first, the variable ones from the first offset on.
+        festEnde = var[0];
     }
     const int festAnzahl = spalten - varAnzahl;
     int festGefunden = 0;
@@ -287,6 +291,8 @@ void zeileZerlegen(const Format& f, const unsigned char* seite, int anfang, int 
             feld.start = s + zaehler + c.festOffset;
             feld.laenge = c.groesse;
             ++festGefunden;
+            if (zaehler + c.festOffset + c.groesse > std::min(festEnde, grenze))
+                kaputt("ein Wert fester Länge reicht in ihre übrigen Werte");
         } else if (!c.fest && c.varNummer < varAnzahl) {
             feld.start = s + var[size_t(c.varNummer)];
             feld.laenge = var[size_t(c.varNummer) + 1] - var[size_t(c.varNummer)];
@@ -299,6 +305,54 @@ void zeileZerlegen(const Format& f, const unsigned char* seite, int anfang, int 
     }
 }
 
+namespace {
+
+// Each column has a place of its own in a row: a variable column its slot in
+// the row's table of offsets, a fixed one its bytes. Two readers that take
+// a place from different bytes of a damaged entry would read different
+// values, or one column's value for another's.
+void platzPruefen(const Definition& def, int zeilenSpalten)
+{
+    std::vector<std::pair<int, int>> feste;  // offset, end
+    QSet<int> plaetze;
+    for (size_t i = 0; i < def.spalten.size(); ++i) {
+        const Spaltendef& s = def.spalten[i];
+        if (s.fest) {
+            if (s.groesse > 0)
+                feste.emplace_back(s.festOffset, s.festOffset + s.groesse);
+            continue;
+        }
+        if (plaetze.contains(s.varNummer))
+            beschaedigt(QStringLiteral("zwei Spalten der Tabelle \"%1\" teilen sich einen Platz unter den Spalten "
+                                       "variabler Länge.")
+                            .arg(def.tabelle));
+        plaetze.insert(s.varNummer);
+    }
+    if (plaetze.size() != def.varSpalten)
+        beschaedigt(QStringLiteral("die Tabelle \"%1\" hat %2 Spalten variabler Länge, laut ihrer Definition aber %3.")
+                        .arg(def.tabelle)
+                        .arg(plaetze.size())
+                        .arg(def.varSpalten));
+    // The rows' slots: those of the table's variable columns and of deleted ones.
+    const int platzzahl = zeilenSpalten - int(def.spalten.size()) + def.varSpalten;
+    for (const int platz : plaetze) {
+        if (platz >= platzzahl)
+            beschaedigt(QStringLiteral("eine Spalte der Tabelle \"%1\" hat den Platz %2 unter den Spalten variabler "
+                                       "Länge, ihre Zeilen haben aber höchstens %3.")
+                            .arg(def.tabelle)
+                            .arg(platz)
+                            .arg(platzzahl));
+    }
+    std::sort(feste.begin(), feste.end());
+    for (size_t i = 1; i < feste.size(); ++i) {
+        if (feste[i].first < feste[i - 1].second)
+            beschaedigt(QStringLiteral("zwei Spalten fester Länge der Tabelle \"%1\" überdecken sich in ihren Zeilen.")
+                            .arg(def.tabelle));
+    }
+}
+
+}  // namespace
+
 Definition definitionLesen(Seiten& seiten, quint32 seite, const QString& tabelle)
 {
     const Format& f = seiten.format();
@@ -310,10 +364,18 @@ Definition definitionLesen(Seiten& seiten, quint32 seite, const QString& tabelle
     def.zeilen = u32(kopf + f.defZeilen);
     def.varSpalten = u16(kopf + f.defVarSpalten);
     const int spalten = u16(kopf + f.defSpalten);
+    // Deleted columns keep their numbers and places in the rows: a row may
+    // have more columns than the table has now, never more than this.
+    const int zeilenSpalten = u16(kopf + f.defMaxSpalten);
     const quint32 echteIndizes = u32(kopf + f.defEchteIndizes);
     const quint32 indizes = u32(kopf + f.defIndizes);
     if (spalten == 0 || spalten > 255)
         beschaedigt(QStringLiteral("die Tabelle \"%1\" hat laut ihrer Definition %2 Spalten.").arg(tabelle).arg(spalten));
+    if (zeilenSpalten < spalten)
+        beschaedigt(QStringLiteral("die Tabelle \"%1\" hat laut ihrer Definition %2 Spalten, ihre Zeilen aber höchstens %3.")
+                        .arg(tabelle)
+                        .arg(spalten)
+                        .arg(zeilenSpalten));
     if (echteIndizes > 255 || indizes > 255)
         beschaedigt(QStringLiteral("die Tabelle \"%1\" hat laut ihrer Definition %2 Indizes.")
                         .arg(tabelle)
@@ -333,8 +395,10 @@ Definition definitionLesen(Seiten& seiten, quint32 seite, const QString& tabelle
         s.festOffset = u16(c + f.spFest);
         s.groesse = s.typ == int(Typ::Boolean) ? 0 : u16(c + f.spGroesse);
         const int feste = festeGroesse(s.typ);
+        // From Jet 4 on a text column counts two bytes a character.
         const bool groesseFalsch = (feste > 0 && s.groesse != feste)
-                                   || (s.typ == int(Typ::Text) && (s.groesse == 0 || s.groesse > (f.jet3 ? 255 : 510)));
+                                   || (s.typ == int(Typ::Text)
+                                       && (s.groesse == 0 || s.groesse > (f.jet3 ? 255 : 510) || (!f.jet3 && s.groesse % 2)));
         const bool artFalsch = (feste > 0 || s.typ == int(Typ::Boolean)) ? !s.fest
                                : (s.typ == int(Typ::Memo) || s.typ == int(Typ::OLE)) && s.fest;
         if (!bekannterTyp(s.typ) || groesseFalsch || artFalsch || (s.fest && s.festOffset + s.groesse > f.seite))
@@ -343,11 +407,19 @@ Definition definitionLesen(Seiten& seiten, quint32 seite, const QString& tabelle
                             .arg(tabelle)
                             .arg(s.typ)
                             .arg(s.groesse));
+        if (s.nummer >= zeilenSpalten)
+            beschaedigt(QStringLiteral("die Spalte %1 der Tabelle \"%2\" trägt die Nummer %3, ihre Zeilen haben aber "
+                                       "höchstens %4 Spalten.")
+                            .arg(i + 1)
+                            .arg(tabelle)
+                            .arg(s.nummer)
+                            .arg(zeilenSpalten));
         if (nummern.contains(s.nummer))
             beschaedigt(QStringLiteral("zwei Spalten der Tabelle \"%1\" tragen dieselbe Nummer.").arg(tabelle));
         nummern.insert(s.nummer);
         def.spalten.push_back(s);
     }
+    platzPruefen(def, zeilenSpalten);
     Textleser text(f.jet3 ? 0 : 1, 1252);
     QByteArray utf8;
     QSet<QString> namen;
@@ -562,18 +634,26 @@ std::vector<Eintrag> verzeichnisPruefen(Seiten& seiten)
     std::vector<Feld> felder;
     std::vector<Eintrag> tabellen;
     QSet<QString> namen;
+    long long gefunden = 0;
     for (const quint32 nummer : kartenSeiten(seiten, def.karte, verzeichnis)) {
         const QByteArray b = seiten.lesen(nummer, QStringLiteral("die Seitenkarte des Verzeichnisses"));
         const unsigned char* p = roh(b);
-        // libmdb passes over pages of the map that are not the table's.
-        if (p[0] != SeiteDaten || u32(p + 4) != Verzeichnisseite)
+        // libmdb passes over pages of the map that are not the table's: one
+        // that holds another table's rows stands where the catalog's own belongs.
+        if (p[0] != SeiteDaten)
             continue;
+        if (u32(p + 4) != Verzeichnisseite)
+            beschaedigt(QStringLiteral("die Seitenkarte der Tabelle \"%1\" nennt die Seite %2, die Zeilen einer "
+                                       "anderen Tabelle hält.")
+                            .arg(verzeichnis)
+                            .arg(nummer));
         datenseitePruefen(f, p, nummer, verzeichnis);
         for (int z = 0, zeilen = u16(p + f.zeilenzahl); z < zeilen; ++z) {
             int anfang = 0;
             int laenge = 0;
             if (!zeileFinden(f, p, z, anfang, laenge))
                 continue;
+            ++gefunden;
             zeileZerlegen(f, p, anfang, laenge, def, felder);
             auto zahl = [&](int i) -> qint32 {
                 const Feld& feld = felder[size_t(i)];
@@ -618,6 +698,12 @@ std::vector<Eintrag> verzeichnisPruefen(Seiten& seiten)
             tabellen.push_back(e);
         }
     }
+    // Rows of the catalog that are missing would take tables with them unseen.
+    if (gefunden != def.zeilen)
+        beschaedigt(QStringLiteral("statt der %1 Zeilen der Tabelle \"%2\" sind %3 lesbar.")
+                        .arg(def.zeilen)
+                        .arg(verzeichnis)
+                        .arg(gefunden));
     QSet<quint32> definitionen;
     for (Eintrag& e : tabellen) {
         if (definitionen.contains(e.seite))

@@ -22,6 +22,7 @@ struct Format {
     int zeilenzahl = 12;  // a data page's row count; its row offsets follow
     // a table definition
     int defZeilen = 16;
+    int defMaxSpalten = 41;  // the columns a row may have, deleted ones included
     int defVarSpalten = 43;
     int defSpalten = 45;
     int defIndizes = 47;

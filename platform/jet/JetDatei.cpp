@@ -73,9 +73,8 @@ struct Kopf {
 Kopf kopfPruefen(const QString& pfad)
 {
     QFile datei(pfad);
-    if (!datei.open(QIODevice::ReadOnly))
-        throw JetFehler(JetFehler::Grund::NichtLesbar,
-                        QStringLiteral("Sie kann nicht gelesen werden: %1").arg(sys::dateigrund(datei)));
+    if (QString grund; !sys::dateiLesen(datei, &grund))
+        throw JetFehler(JetFehler::Grund::NichtLesbar, QStringLiteral("Sie kann nicht gelesen werden: %1").arg(grund));
     QByteArray seite = datei.read(4096);
     static const char jet[] = "\x00\x01\x00\x00Standard Jet DB";
     static const char ace[] = "\x00\x01\x00\x00Standard ACE DB";
@@ -245,12 +244,12 @@ bool gleicherName(const QString& libmdb, const QString& geprueft)
 }
 
 // A column's definition as libmdb read it, against what the check found.
-void spaltePruefen(const MdbColumn& c, const QString& tabelle)
+void spaltePruefen(const MdbColumn& c, const QString& spalte, const QString& tabelle)
 {
     // libmdb writes a decimal number's digits into buffers of 40.
     if (c.col_type == MDB_NUMERIC && (c.col_prec > 28 || c.col_scale > c.col_prec))
         beschaedigt(QStringLiteral("die Spalte \"%1\" der Tabelle \"%2\" hat keine lesbare Genauigkeit.")
-                        .arg(QString::fromUtf8(c.name), tabelle));
+                        .arg(spalte, tabelle));
 }
 
 }  // namespace
@@ -274,16 +273,17 @@ std::unique_ptr<JetDatei> JetDatei::oeffnen(const QString& pfad)
         auto* eintrag = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
         if (eintrag->object_type != MDB_TABLE || istSystemtabelle(eintrag))
             continue;
-        const QString name = QString::fromUtf8(eintrag->object_name);
         const aufbau::Eintrag* geprueft = datei->m_innen->eintrag(quint32(eintrag->table_pg));
-        if (!geprueft || !gleicherName(name, geprueft->name))
-            beschaedigt(QStringLiteral("ihr Verzeichnis der Tabellen ist nicht lesbar (\"%1\").").arg(name));
+        if (!geprueft || !gleicherName(QString::fromUtf8(eintrag->object_name), geprueft->name))
+            beschaedigt(QStringLiteral("ihr Verzeichnis der Tabellen ist nicht lesbar (\"%1\").")
+                            .arg(zitierbar(QString::fromUtf8(eintrag->object_name))));
+        // The names as the file has them: libmdb's lose what lies beyond the Basic Multilingual Plane.
+        const QString& name = geprueft->name;
         TabellenDef t(mdb_read_table(eintrag));
         if (!t.def || !mdb_read_columns(t.def))
             beschaedigt(QStringLiteral("die Tabelle \"%1\" ist nicht lesbar.").arg(name));
-        // The names as the file has them: libmdb's lose what lies beyond the Basic Multilingual Plane.
         Tabelle tabelle;
-        tabelle.name = geprueft->name;
+        tabelle.name = name;
         tabelle.zeilen = t.def->num_rows;
         if (t.def->num_cols != geprueft->definition.spalten.size())
             beschaedigt(QStringLiteral("die Tabelle \"%1\" ist nicht lesbar.").arg(name));
@@ -291,7 +291,7 @@ std::unique_ptr<JetDatei> JetDatei::oeffnen(const QString& pfad)
             const auto& spalte = *static_cast<MdbColumn*>(g_ptr_array_index(t.def->columns, c));
             if (!gleicherName(QString::fromUtf8(spalte.name), geprueft->definition.spalten[c].name))
                 beschaedigt(QStringLiteral("die Tabelle \"%1\" ist nicht lesbar.").arg(name));
-            spaltePruefen(spalte, name);
+            spaltePruefen(spalte, geprueft->definition.spalten[c].name, name);
             tabelle.spalten.push_back(spalteVon(spalte, datei->m_innen->kopf.fassung));
             tabelle.spalten.back().name = geprueft->definition.spalten[c].name;
         }
@@ -413,7 +413,7 @@ private:
         }
         if (feld.siz < aufbau::festeGroesse(spalte->col_type))
             beschaedigt(QStringLiteral("ein Wert der Spalte \"%1\" in der Tabelle \"%2\" ist zu kurz.")
-                            .arg(QString::fromUtf8(spalte->name), m_name));
+                            .arg(spaltenname(feld), m_name));
         switch (spalte->col_type) {
         case MDB_BYTE:
             ganzzahl(w, p[0]);
@@ -446,11 +446,11 @@ private:
             text(w, p, feld.siz);
             break;
         case MDB_MEMO:
-            langwert(*spalte, feld);
+            langwert(feld);
             text(w, reinterpret_cast<const unsigned char*>(m_lang.constData()), int(m_lang.size()));
             break;
         case MDB_OLE:
-            langwert(*spalte, feld);
+            langwert(feld);
             w.art = Wert::Art::Bytes;
             w.utf8 = m_lang;
             break;
@@ -495,15 +495,18 @@ private:
     // A memo or OLE value whole, whatever its length: inline in the row, or
     // on pages of their own. The check reads it as it follows its pointers;
     // libmdb's own text of a memo stops at its bind size.
-    void langwert(const MdbColumn& spalte, const MdbField& feld)
+    void langwert(const MdbField& feld)
     {
         m_lang.clear();
         if (feld.siz == 0)
             return;
         m_lang = aufbau::langwertLesen(m_seiten, m_mdb->pg_buf + feld.start, feld.siz,
                                        QStringLiteral("der lange Wert der Spalte \"%1\" in der Tabelle \"%2\"")
-                                           .arg(QString::fromUtf8(spalte.name), m_name));
+                                           .arg(spaltenname(feld), m_name));
     }
+
+    // The name as the check read it; libmdb's columns stand in the same order.
+    const QString& spaltenname(const MdbField& feld) const { return m_aufbau.spalten[size_t(feld.colnum)].name; }
 
     MdbHandle* m_mdb;
     TabellenDef m_def;
@@ -536,14 +539,15 @@ std::unique_ptr<JetDatei::Zeilen> JetDatei::lesen(const QString& name)
             eintrag = e;
     }
     if (!eintrag)
-        beschaedigt(QStringLiteral("die Tabelle \"%1\" fehlt in ihrem Verzeichnis.").arg(name));
+        beschaedigt(QStringLiteral("die Tabelle \"%1\" fehlt in ihrem Verzeichnis.").arg(zitierbar(name)));
     MdbTableDef* def = mdb_read_table(eintrag);
     if (!def || !mdb_read_columns(def) || def->num_cols != geprueft->definition.spalten.size()) {
         if (def)
             mdb_free_tabledef(def);
-        beschaedigt(QStringLiteral("die Tabelle \"%1\" ist nicht lesbar.").arg(name));
+        beschaedigt(QStringLiteral("die Tabelle \"%1\" ist nicht lesbar.").arg(geprueft->name));
     }
-    return std::make_unique<MdbZeilen>(mdb, def, name, *m_innen->seiten, geprueft->definition, m_innen->kopf);
+    return std::make_unique<MdbZeilen>(mdb, def, geprueft->name, *m_innen->seiten, geprueft->definition,
+                                       m_innen->kopf);
 }
 
 }  // namespace jet

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace jet {
 
 namespace {
@@ -89,6 +91,38 @@ private:
 };
 
 }  // namespace
+
+namespace {
+
+bool trennt(QChar c)
+{
+    return c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line
+           || c.category() == QChar::Separator_Paragraph;
+}
+
+}  // namespace
+
+bool einzeilig(const QString& text)
+{
+    return std::none_of(text.begin(), text.end(), trennt);
+}
+
+QString zitierbar(const QString& text)
+{
+    QString aus;
+    aus.reserve(text.size());
+    for (const QChar c : text) {
+        if (!trennt(c))
+            aus += c;
+        else if (c.unicode() < 0x20)
+            aus += QChar(char16_t(0x2400 + c.unicode()));  // the sign of the control character: U+240A for LF
+        else if (c.unicode() == 0x7f)
+            aus += QChar(char16_t(0x2421));
+        else
+            aus += QChar(char16_t(0xFFFD));
+    }
+    return aus;
+}
 
 QString mangelText(unsigned maengel)
 {

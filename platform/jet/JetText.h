@@ -21,6 +21,15 @@ enum Textmangel : unsigned {
 // Surrogat) und eine ungerade Zahl von Bytes".
 QString mangelText(unsigned maengel);
 
+// Whether a text breaks no line and holds no control character: what a
+// name from the file must be to stand in a message as it is.
+bool einzeilig(const QString& text);
+
+// A text from the file as a refusal may quote it: each control character
+// and line break shown by a visible sign ("1.4\u240A.1"), so that the refusal
+// stays one line that says what the file holds.
+QString zitierbar(const QString& text);
+
 class Textleser {
 public:
     // fassung: 0 for Jet 3 (then codepage, 1252 when 0 or unknown), else Jet 4 and on.

@@ -1,10 +1,17 @@
 #include "platform/system/Dateigrund.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileDevice>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sys {
 
@@ -35,7 +42,82 @@ QString systemwortlaut(int nummer)
     return QString::fromLocal8Bit(std::strerror(nummer));
 }
 
+// A name whose bytes are no UTF-8 reaches the program with U+FFFD in their
+// place, and under that name no file is found: whether `pfad` stands for such
+// a name of its folder.
+bool nameOhneUtf8(const QString& pfad)
+{
+    const QFileInfo info(pfad);
+    if (!info.fileName().contains(QChar(0xFFFD)))
+        return false;
+    DIR* ordner = ::opendir(QFile::encodeName(info.path()).constData());
+    if (!ordner)
+        return false;
+    bool gefunden = false;
+    while (const dirent* e = ::readdir(ordner)) {
+        const QByteArray roh(e->d_name);
+        if (QFile::decodeName(roh) == info.fileName() && QFile::encodeName(QFile::decodeName(roh)) != roh)
+            gefunden = true;
+    }
+    ::closedir(ordner);
+    return gefunden;
+}
+
+// What the mode names, "" for a regular file.
+QString artGrund(mode_t modus)
+{
+    if (S_ISREG(modus))
+        return {};
+    if (S_ISDIR(modus))
+        return dateigrund(EISDIR);
+    const char* art = S_ISFIFO(modus)                     ? "eine benannte Pipe (FIFO)"
+                      : S_ISSOCK(modus)                   ? "ein Socket"
+                      : S_ISCHR(modus) || S_ISBLK(modus) ? "ein Gerät"
+                                                          : "etwas anderes";
+    return QStringLiteral("Unter diesem Namen steht keine gewöhnliche Datei, sondern %1.").arg(QString::fromUtf8(art));
+}
+
 }  // namespace
+
+QString keineDatei(const QString& pfad)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(pfad).constData(), &st) != 0)
+        return {};
+    return artGrund(st.st_mode);
+}
+
+bool dateiLesen(QFile& datei, QString* grund)
+{
+    auto fehler = [&](const QString& text) {
+        if (grund)
+            *grund = text;
+        return false;
+    };
+    const int fd = ::open(QFile::encodeName(datei.fileName()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int nummer = errno;
+        // A socket cannot even be opened.
+        if (const QString art = keineDatei(datei.fileName()); !art.isEmpty())
+            return fehler(art);
+        if (nummer == ENOENT && nameOhneUtf8(datei.fileName()))
+            return fehler(QStringLiteral("Der Name der Datei ist kein gültiger UTF-8-Text; unter ihm lässt sie sich "
+                                         "nicht öffnen. Bitte benennen Sie sie um."));
+        return fehler(dateigrund(nummer));
+    }
+    struct stat st {};
+    const QString art = ::fstat(fd, &st) != 0 ? dateigrund(errno) : artGrund(st.st_mode);
+    if (!art.isEmpty()) {
+        ::close(fd);
+        return fehler(art);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!datei.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return fehler(dateigrund(datei));
+    }
+    return true;
+}
 
 QString dateigrund(int fehlernummer)
 {

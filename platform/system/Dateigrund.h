@@ -3,6 +3,7 @@
 // causes in the system's language (English on most machines).
 #include <QString>
 
+class QFile;
 class QIODevice;
 
 namespace sys {
@@ -11,5 +12,14 @@ namespace sys {
 QString dateigrund(int fehlernummer);
 // From a file (or other device) whose operation failed: its error text, reworded.
 QString dateigrund(const QIODevice& datei);
+
+// Why what stands under `pfad` (through a link) is no regular file, or ""
+// for a regular file and for nothing at all: a folder, a named pipe, a device.
+QString keineDatei(const QString& pfad);
+
+// Opens `datei` for reading when it is a regular file. Anything else is
+// refused at once, never waited on: opening a named pipe would wait for a
+// writer for good. False with the reason in German.
+bool dateiLesen(QFile& datei, QString* grund = nullptr);
 
 }  // namespace sys

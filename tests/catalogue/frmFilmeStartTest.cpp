@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include "tests/Quellordner.h"
@@ -143,6 +144,37 @@ TEST(Start, ACatalogueThatCannotBeOpenedEndsTheStartKeepingTheKeysWritten)
     EXPECT_EQ(p.ini("Funktionen", "Sortierung"), "KF");
     EXPECT_EQ(p.ini("Design", "Backcolor"), "16777215");
 }
+
+// A named pipe under the catalogue's name left the start waiting for a
+// writer for good, with no window; a folder there is no catalogue either.
+// Each ends the start at once with one message that says what stands there.
+class NoRegularFileStart : public testing::TestWithParam<bool> {};
+
+TEST_P(NoRegularFileStart, EndsTheStartAtOnceSayingWhatStandsThere)
+{
+    const bool pipe = GetParam();
+    Programmordner p;
+    const QString katalog = p.folder.file("filme.mdb");
+    QFile::remove(katalog);
+    std::optional<NamedPipe> fifo;
+    if (pipe) {
+        fifo.emplace(katalog);
+        ASSERT_TRUE(fifo->ok());
+    } else {
+        ASSERT_TRUE(QDir().mkdir(katalog));
+    }
+    frmFilme f(p.fake.services);
+    EXPECT_FALSE(f.Form_Load());
+    EXPECT_FALSE(fifo && fifo->waitedOn());
+    EXPECT_EQ(p.fake.messages.prompts(),
+              QStringList{QStringLiteral("Die Datenbank \"%1\" kann nicht geöffnet werden.\n\n%2\n\nRondavex wird beendet.")
+                              .arg(katalog, pipe ? "Unter diesem Namen steht keine gewöhnliche Datei, sondern eine "
+                                                   "benannte Pipe (FIFO)."
+                                                 : "Unter diesem Namen steht ein Ordner.")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NoRegularFileStart, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& i) { return std::string(i.param ? "NamedPipe" : "Folder"); });
 
 class DamagedCatalogueStart : public testing::TestWithParam<Damage> {};
 

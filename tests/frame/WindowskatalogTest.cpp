@@ -9,6 +9,7 @@
 #include "platform/system/Dateireste.h"
 #include "platform/system/QtProzesse.h"
 #include "tests/support/Doubles.h"
+#include "tests/support/FileSystemFaults.h"
 #include "tests/support/JetKatalog.h"
 #include "tests/support/RohSqlite.h"
 #include "tests/support/TempFolder.h"
@@ -137,6 +138,27 @@ TEST(Windowskatalog, EinKatalogDerNichtJetIstWirdNichtGefragt)
     EXPECT_TRUE(frame::przWindowsKatalog(fake.services, "filme"));
     EXPECT_TRUE(fake.messages.shown.empty());
 }
+
+// A named pipe under the catalogue's name, or under its Windows copy's, is
+// neither asked about nor read: reading its signature would wait for a writer
+// for good. The start goes on and names it when it opens the catalogue.
+class BenanntePipe : public testing::TestWithParam<const char*> {};
+
+TEST_P(BenanntePipe, WirdNichtGelesenUndNichtsGefragt)
+{
+    TempFolder folder;
+    FakeServices fake(folder.path());
+    NamedPipe pipe(folder.file(QString::fromUtf8(GetParam())));
+    ASSERT_TRUE(pipe.ok());
+    EXPECT_TRUE(frame::przWindowsKatalog(fake.services, "filme"));
+    EXPECT_FALSE(pipe.waitedOn());
+    EXPECT_TRUE(fake.messages.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Namen, BenanntePipe, testing::Values("filme.mdb", "filme.jet.mdb"),
+                         [](const testing::TestParamInfo<const char*>& i) {
+                             return std::string(i.index == 0 ? "Katalog" : "WindowsKopie");
+                         });
 
 struct Fehlschlag {
     const char* name;

@@ -174,6 +174,21 @@ INSTANTIATE_TEST_SUITE_P(
                            }}),
     [](const testing::TestParamInfo<Kaputt>& i) { return std::string(i.param.name); });
 
+// Given a named pipe, the child would wait for a writer for good (and with
+// it the window's progress): it refuses it at once.
+TEST(Jetimport, EineBenanntePipeAlsQuelleWirdSofortAbgewiesen)
+{
+    TempFolder ordner;
+    testing_support::NamedPipe pipe(ordner.file("filme.jet.mdb"));
+    ASSERT_TRUE(pipe.ok());
+    const Lauf l = ausfuehren(ordner.file("filme.jet.mdb"), ordner.file("filme.mdb"));
+    EXPECT_FALSE(pipe.waitedOn());
+    EXPECT_EQ(l.status, 1);
+    EXPECT_EQ(l.fehler, "Sie kann nicht gelesen werden: Unter diesem Namen steht keine gewöhnliche Datei, sondern eine "
+                        "benannte Pipe (FIFO).");
+    EXPECT_EQ(dateien(ordner.path()), QStringList{"filme.jet.mdb"}) << "nothing beside it";
+}
+
 class Getoetet : public testing::TestWithParam<int> {};
 
 // kill -9 after so many progress lines (0: as soon as it runs): no target,

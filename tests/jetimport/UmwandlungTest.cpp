@@ -5,6 +5,7 @@
 
 #include "frame/Katalogschema.h"
 #include "platform/db/Database.h"
+#include "platform/jet/JetText.h"
 #include "tests/jetimport/Windowskatalog.h"
 #include "tests/support/JetSchaden.h"
 #include "tests/support/RohSqlite.h"
@@ -234,6 +235,8 @@ void erwarteAbgewiesen(const std::function<void(const QString&)>& schreiben, con
     } catch (const jetimport::Fehler& e) {
         EXPECT_TRUE(e.text().contains(QString::fromUtf8(grund))) << e.text().toStdString();
         EXPECT_TRUE(e.text().startsWith(QStringLiteral("Sie "))) << e.text().toStdString();
+        // The window shows the child's last line: the refusal is that line whole.
+        EXPECT_TRUE(jet::einzeilig(e.text())) << e.text().toStdString();
         static const QRegularExpression englisch(QStringLiteral("constraint|duplicate|failed|reserved|no such|neue Datei"),
                                                  QRegularExpression::CaseInsensitiveOption);
         EXPECT_FALSE(e.text().contains(englisch)) << e.text().toStdString();
@@ -312,6 +315,10 @@ INSTANTIATE_TEST_SUITE_P(
         Abweisung{"UnbekannteVersion",
                   [](const QString& p) { mitInhalt(p, [](jettest::KatalogInhalt& in) { in.nr = jettest::Wert("1.Ë.1"); }); },
                   "Sie ist kein Katalog einer bekannten Schemaversion: ihre Tabelle \"Version\" nennt \"1.Ë.1\""},
+        // A line break would leave the window only the refusal's last line.
+        Abweisung{"VersionMitZeilenumbruch",
+                  [](const QString& p) { mitInhalt(p, [](jettest::KatalogInhalt& in) { in.nr = jettest::Wert("1.4\n.1\r"); }); },
+                  "ihre Tabelle \"Version\" nennt \"1.4\u240A.1\u240D\", die keine Fassung des Programms geschrieben hat."},
         Abweisung{"NeuereVersion",
                   [](const QString& p) { mitInhalt(p, [](jettest::KatalogInhalt& in) { in.nr = jettest::Wert("1.5"); }); },
                   "kein Katalog einer bekannten Schemaversion"},
@@ -345,6 +352,15 @@ INSTANTIATE_TEST_SUITE_P(
                       });
                   },
                   "Sie ist beschädigt: ihrer Tabelle \"Filme\" fehlen Spalten der Schemaversion 1.4.1: \"Cover\"."},
+        // A flipped type byte: a number read as a date, a text's bytes as a memo's pointer.
+        Abweisung{"ZahlAlsDatum",
+                  [](const QString& p) { mitFilme(p, [](jettest::Tabelle& filme) { filme.spalten[1].typ = jettest::Typ::Datum; }); },
+                  "Sie ist beschädigt: die Spalte \"Anzahl\" der Tabelle \"Filme\" ist vom Typ Date/Time, in der "
+                  "Schemaversion 1.4.1 aber vom Typ Double."},
+        Abweisung{"TextAlsMemo",
+                  [](const QString& p) { mitFilme(p, [](jettest::Tabelle& filme) { filme.spalten[12].typ = jettest::Typ::Memo; }); },
+                  "die Spalte \"Size\" der Tabelle \"Filme\" ist vom Typ Memo, in der Schemaversion 1.4.1 aber vom "
+                  "Typ Text."},
         Abweisung{"SchluesselKeinText",
                   [](const QString& p) { mitFilme(p, [](jettest::Tabelle& filme) { filme.spalten[0].typ = jettest::Typ::Long; }); },
                   "die Spalte \"Titel\" der Tabelle \"Filme\" ist keine Textspalte"},

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -16,6 +18,7 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -232,3 +235,52 @@ extern "C" int rename(const char* oldpath, const char* newpath) noexcept
         return -1;
     return int(::syscall(SYS_renameat2, AT_FDCWD, oldpath, AT_FDCWD, newpath, 0U));
 }
+
+namespace testing_support {
+
+struct NamedPipe::Guard {
+    QByteArray path;
+    std::atomic<bool> stop{false};
+    std::atomic<bool> freed{false};
+    std::thread thread;
+};
+
+NamedPipe::NamedPipe(const QString& path, int patienceMs) : m_guard(std::make_unique<Guard>())
+{
+    m_guard->path = QFile::encodeName(path);
+    m_ok = ::mkfifo(m_guard->path.constData(), 0600) == 0;
+    if (!m_ok)
+        return;
+    Guard* g = m_guard.get();
+    g->thread = std::thread([g, patienceMs] {
+        const auto start = std::chrono::steady_clock::now();
+        while (!g->stop) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(patienceMs))
+                continue;
+            // Succeeds only while a reader has the pipe open or waits in its open.
+            const int fd = ::open(g->path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                g->freed = true;
+                ::close(fd);
+            }
+        }
+    });
+}
+
+NamedPipe::~NamedPipe()
+{
+    if (m_guard->thread.joinable()) {
+        m_guard->stop = true;
+        m_guard->thread.join();
+    }
+    if (m_ok)
+        ::unlink(m_guard->path.constData());
+}
+
+bool NamedPipe::waitedOn() const
+{
+    return m_guard->freed;
+}
+
+}  // namespace testing_support

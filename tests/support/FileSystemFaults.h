@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -79,6 +80,27 @@ inline void PrintTo(Damage how, std::ostream* os)
 {
     *os << damageName(how);
 }
+
+// A named pipe (FIFO) made under `path` for the object's lifetime, for code
+// that must refuse it rather than wait for a writer for good. So that a fault
+// fails the test instead of hanging it, a guard frees a reader that still
+// waits on it after `patienceMs`: it opens and closes the writing end, and the
+// reader finds an empty file.
+class NamedPipe {
+public:
+    explicit NamedPipe(const QString& path, int patienceMs = 5000);
+    ~NamedPipe();
+    NamedPipe(const NamedPipe&) = delete;
+    NamedPipe& operator=(const NamedPipe&) = delete;
+    bool ok() const { return m_ok; }
+    // Whether a reader waited on it until the guard freed it.
+    bool waitedOn() const;
+
+private:
+    struct Guard;
+    std::unique_ptr<Guard> m_guard;
+    bool m_ok = false;
+};
 
 // Runs `check` in a child process under a user to whom file modes apply
 // (a child of root becomes "nobody"); gives its exit code, or -1 when the

@@ -15,12 +15,19 @@ constexpr int Seite = 4096;
 constexpr int Zeilenzahl = 12;  // a data page's row count; its row offsets follow
 // In a table definition.
 constexpr int DefZeilen = 16;
+constexpr int DefZeilenSpalten = 41;
+constexpr int DefVarSpalten = 43;
 constexpr int DefSpalten = 45;
 constexpr int DefEchteIndizes = 51;
 constexpr int DefKarte = 55;
 constexpr int DefSpaltenBeginn = 63;
 constexpr int IndexEintrag = 12;
 constexpr int SpaltenEintrag = 25;
+// In a column's entry.
+constexpr int SpNummer = 5;
+constexpr int SpVarPlatz = 7;
+constexpr int SpFest = 21;
+constexpr int SpGroesse = 23;
 
 const QString Version = QStringLiteral("1.4.1");
 const QString Klappe = QStringLiteral("\U0001F3AC");
@@ -88,11 +95,20 @@ Aendern definition(const char* tabelle, std::function<void(quint8*)> aendern)
     };
 }
 
-// Changes the row that maps the pages of Filme.
-Aendern karte(std::function<void(quint8* zeile)> aendern)
+// The entry of a column of Filme (0 Titel, 1 Anzahl, ... 8 Datum, ... 12 Size)
+// in its definition, after its one index entry.
+Aendern filmeSpalte(int spalte, std::function<void(quint8* eintrag)> aendern)
 {
-    return [aendern](const QString& pfad, const Lageplan& plan) {
-        const quint32 zeiger = plan.tabelle(QStringLiteral("Filme")).karte;
+    return definition("Filme", [spalte, aendern](quint8* p) {
+        aendern(p + DefSpaltenBeginn + IndexEintrag + spalte * SpaltenEintrag);
+    });
+}
+
+// Changes the row that maps the pages of a table.
+Aendern karte(std::function<void(quint8* zeile)> aendern, const char* tabelle = "Filme")
+{
+    return [aendern, tabelle](const QString& pfad, const Lageplan& plan) {
+        const quint32 zeiger = plan.tabelle(QString::fromUtf8(tabelle)).karte;
         seiteAendern(pfad, zeiger >> 8, [&](quint8* p) { aendern(p + zeilenAnfang(p, int(zeiger & 0xff))); });
     };
 }
@@ -175,6 +191,15 @@ const std::vector<Schaden>& schaeden()
                             definition("Filme", [](quint8* p) { setze32(p + DefKarte, 0x7fffu << 8); })));
         s.push_back(schaden("KartenzeigerAufKeineZeile", "verweist auf die Zeile 119 der Seite",
                             definition("Filme", [](quint8* p) { p[DefKarte] = 119; })));
+        s.push_back(schaden("KarteNenntDieSeiteNachDerLetzten", "nennt die Seite 16, sie hat aber nur die Seiten 0 bis 15",
+                            [](const QString& pfad, const Lageplan& plan) {
+                                const quint32 zeiger = plan.tabelle(QStringLiteral("Filme")).karte;
+                                seiteAendern(pfad, zeiger >> 8, [&](quint8* p) {
+                                    quint8* z = p + zeilenAnfang(p, int(zeiger & 0xff));
+                                    const quint32 bit = plan.seiten - lies32(z + 1);
+                                    z[5 + bit / 8] |= quint8(1u << (bit % 8));
+                                });
+                            }));
         s.push_back(schaden("KarteUnbekannterArt", "ist von keiner bekannten Art", karte([](quint8* z) { z[0] = 3; })));
         s.push_back(schaden("KarteNenntSeiteHinterDemEnde", "nennt die Seite 1048576",
                             karte([](quint8* z) { setze32(z + 1, 0x100000); })));
@@ -228,6 +253,56 @@ const std::vector<Schaden>& schaeden()
                                 seiteAendern(pfad, plan.tabelle(QStringLiteral("MSysObjects")).daten.front(),
                                              [&](quint8* p) { setze32(p + zeilenAnfang(p, 3) + 2, filme); });
                             }));
+        // A column's place in a row, taken from different bytes by different
+        // readers: libmdb read a whole column as Null, or another's value.
+        s.push_back(schaden("VariablerPlatzJenseitsDerZeilen",
+                            "den Platz 23818 unter den Spalten variabler Länge, ihre Zeilen haben aber höchstens 12",
+                            filmeSpalte(12, [](quint8* c) { c[SpVarPlatz + 1] = 0x5d; })));
+        s.push_back(schaden("ZweiSpaltenEineNummer", "zwei Spalten der Tabelle \"Filme\" tragen dieselbe Nummer.",
+                            filmeSpalte(12, [](quint8* c) { c[SpNummer] = 0; })));
+        s.push_back(schaden("ZweiSpaltenEinPlatz", "zwei Spalten der Tabelle \"Filme\" teilen sich einen Platz",
+                            filmeSpalte(12, [](quint8* c) { setze16(c + SpVarPlatz, 0); })));
+        s.push_back(schaden("SpaltennummerJenseitsDerZeilen",
+                            "die Spalte 13 der Tabelle \"Filme\" trägt die Nummer 14, ihre Zeilen haben aber höchstens 14",
+                            filmeSpalte(12, [](quint8* c) { c[SpNummer] = 14; })));
+        s.push_back(schaden("VariablerPlatzAmRandDerZeilen",
+                            "den Platz 12 unter den Spalten variabler Länge, ihre Zeilen haben aber höchstens 12",
+                            filmeSpalte(12, [](quint8* c) { setze16(c + SpVarPlatz, 12); })));
+        s.push_back(schaden("WenigerZeilenspaltenAlsSpalten", "hat laut ihrer Definition 14 Spalten, ihre Zeilen aber "
+                                                             "höchstens 13",
+                            definition("Filme", [](quint8* p) { setze16(p + DefZeilenSpalten, 13); })));
+        s.push_back(schaden("ZahlDerVariablenSpaltenFalsch", "hat 12 Spalten variabler Länge, laut ihrer Definition aber 0",
+                            definition("Filme", [](quint8* p) { setze16(p + DefVarSpalten, 0); })));
+        // Datum, the second fixed column after Anzahl's 8 bytes, on the last of them.
+        s.push_back(schaden("FesteSpaltenUeberdeckenSich", "zwei Spalten fester Länge der Tabelle \"Filme\" überdecken sich",
+                            filmeSpalte(8, [](quint8* c) { setze16(c + SpFest, 7); })));
+        s.push_back(schaden("FesterWertInDenVariablen", "(ein Wert fester Länge reicht in ihre übrigen Werte)",
+                            filmeSpalte(8, [](quint8* c) { setze16(c + SpFest, 16); })));
+        s.push_back(schaden("TextspalteMitUngeraderBreite", "hat keinen lesbaren Typ (10, 99 Bytes)",
+                            filmeSpalte(0, [](quint8* c) { setze16(c + SpGroesse, 99); })));
+        // The catalog's map names another page in place of its own: one that
+        // holds the rows of Filme, or one that holds no rows at all.
+        auto verzeichnisNennt = [](std::function<quint32(const Lageplan&)> seite) {
+            return [seite](const QString& pfad, const Lageplan& plan) {
+                const quint32 zeiger = plan.tabelle(QStringLiteral("MSysObjects")).karte;
+                seiteAendern(pfad, zeiger >> 8, [&](quint8* p) {
+                    quint8* z = p + zeilenAnfang(p, int(zeiger & 0xff));
+                    setze32(z + 1, seite(plan));
+                    std::memset(z + 5, 0, 8);
+                    z[5] = 0x01;
+                });
+            };
+        };
+        s.push_back(schaden("VerzeichniskarteNenntDieSeiteEinerAnderenTabelle",
+                            "die Seitenkarte der Tabelle \"MSysObjects\" nennt die Seite 4, die Zeilen einer anderen "
+                            "Tabelle hält.",
+                            verzeichnisNennt([](const Lageplan& plan) {
+                                return plan.tabelle(QStringLiteral("Filme")).daten.front();
+                            })));
+        s.push_back(schaden("VerzeichniskarteVerliertIhreSeite", "Zeilen der Tabelle \"MSysObjects\" sind 0 lesbar",
+                            verzeichnisNennt([](const Lageplan& plan) {
+                                return plan.tabelle(QStringLiteral("Filme")).definition;
+                            })));
         s.push_back(schaden("DefinitionOhneKennung", "ist keine Tabellendefinition",
                             definition("Filme", [](quint8* p) { p[0] = 0x01; })));
         s.push_back(schaden("VerzeichnisNenntSeiteHinterDemEnde",
@@ -294,6 +369,21 @@ const std::vector<Schaden>& schaeden()
                                              });
                             },
                             mitEigenschaften));
+        // The table's block names its Description by the index of its name:
+        // after "MR2", the block of the two names (44 bytes) and the heads of
+        // the table's block and of its values.
+        s.push_back(schaden("EigenschaftNenntEinenNamenZuViel", "die Eigenschaften von \"Filme\" sind nicht lesbar",
+                            [](const QString& pfad, const Lageplan& plan) {
+                                seiteAendern(pfad, plan.tabelle(QStringLiteral("MSysObjects")).daten.front(),
+                                             [](quint8* p) {
+                                                 const QByteArray b(reinterpret_cast<const char*>(p), Seite);
+                                                 const qsizetype mr2 = b.lastIndexOf(QByteArray("MR2\0", 4));
+                                                 if (mr2 < 0 || (p[mr2 + 64] | (p[mr2 + 65] << 8)) != 0)
+                                                     throw std::logic_error("keine Eigenschaften von Filme");
+                                                 setze16(p + mr2 + 64, 2);
+                                             });
+                            },
+                            mitEigenschaften));
         s.push_back(schaden("SpaltenzahlZuGross", "300 Spalten",
                             definition("Filme", [](quint8* p) { setze16(p + DefSpalten, 300); })));
         s.push_back(schaden("IndexzahlVerfaelscht", "Spalte",
@@ -303,8 +393,8 @@ const std::vector<Schaden>& schaeden()
                             })));
         s.push_back(schaden("DezimalzahlMitUnmoeglicherGenauigkeit", "keine lesbare Genauigkeit",
                             definition("Filme", [](quint8* p) {
-                                // Anzahl, the second column, as a decimal of 60 digits.
-                                quint8* spalte = p + DefSpaltenBeginn + IndexEintrag + SpaltenEintrag;
+                                // Datum, the ninth column and the last fixed one, as a decimal of 60 digits.
+                                quint8* spalte = p + DefSpaltenBeginn + IndexEintrag + 8 * SpaltenEintrag;
                                 spalte[0] = 0x10;
                                 spalte[12] = 60;
                                 setze16(spalte + 23, 17);
@@ -319,12 +409,24 @@ const std::vector<Schaden>& schaeden()
                             })));
         s.push_back(schaden("ZeilenzahlUnmoeglich", "soll 50000000 Zeilen haben",
                             definition("Filme", [](quint8* p) { setze32(p + DefZeilen, 50000000); })));
+        // One data page holds at most 4096 / 5 rows: each takes its offset and three bytes.
+        s.push_back(schaden("ZeilenzahlFuelltDieSeiten", "statt der 819 Zeilen der Tabelle \"Filme\" sind 12 lesbar",
+                            definition("Filme", [](quint8* p) { setze32(p + DefZeilen, 819); })));
+        s.push_back(schaden("ZeilenzahlUeberDenSeiten", "soll 820 Zeilen haben, ihre Seiten fassen höchstens 819.",
+                            definition("Filme", [](quint8* p) { setze32(p + DefZeilen, 820); })));
         s.push_back(schaden("ZeilenzahlEineZuViel", "statt der 13 Zeilen der Tabelle \"Filme\" sind 12 lesbar",
                             definition("Filme", [](quint8* p) { setze32(p + DefZeilen, lies32(p + DefZeilen) + 1); })));
         s.push_back(schaden("DatenseiteGeleert", "statt der 12 Zeilen der Tabelle \"Filme\" sind 0 lesbar",
                             datenseite([](quint8* p) { std::memset(p, 0, Seite); })));
         s.push_back(schaden("ZeilenoffsetHinterDerSeite", "liegt nicht in ihrer Seite",
                             datenseite([](quint8* p) { setze16(p + Zeilenzahl + 2, 0x1f00); })));
+        // The last row starts inside the page's table of row offsets.
+        s.push_back(schaden("ZeileBeginntInDerOffsettabelle",
+                            "die Zeile 11 auf der Seite 4 der Tabelle \"Filme\" liegt nicht in ihrer Seite.",
+                            datenseite([](quint8* p) {
+                                const int zeilen = p[Zeilenzahl] | (p[Zeilenzahl + 1] << 8);
+                                setze16(p + Zeilenzahl + 2 + 2 * (zeilen - 1), quint16(Zeilenzahl + 2 * zeilen));
+                            })));
         s.push_back(schaden("ZeilenzahlDerSeiteZuGross", "mehr als auf sie passen",
                             datenseite([](quint8* p) { setze16(p + Zeilenzahl, 3000); })));
         s.push_back(schaden("ZeileMitZuVielenVariablenSpalten", "ist nicht lesbar", datenseite([](quint8* p) {

@@ -8,6 +8,7 @@
 #include "tests/support/JetKatalog.h"
 
 #include <functional>
+#include <ostream>
 #include <vector>
 
 namespace jettest {
@@ -26,5 +27,11 @@ struct Schaden {
 };
 
 const std::vector<Schaden>& schaeden();
+
+// A damage's name in a test's output, not its bytes.
+inline void PrintTo(const Schaden& schaden, std::ostream* os)
+{
+    *os << schaden.name;
+}
 
 }  // namespace jettest

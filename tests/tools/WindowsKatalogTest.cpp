@@ -4,6 +4,7 @@
 #include "platform/system/Dateireste.h"
 #include "platform/system/QtProzesse.h"
 #include "tests/frame/Katalogfixture.h"
+#include "tests/support/FileSystemFaults.h"
 #include "tests/support/JetKatalog.h"
 #include "tests/tools/ToolsFixture.h"
 
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <unistd.h>
 
 using namespace testing_support;
@@ -178,6 +180,59 @@ TEST(WindowsKatalog, EinFehlschlagSagtDenGrundEinmal)
     EXPECT_EQ(u.o.fake.messages.shown[0].flags, sys::mb::Critical);
     EXPECT_EQ(u.o.dateien(), (QStringList{"Cd.ini", "filme.mdb"}));
     EXPECT_EQ(u.o.ini("DB", "DB Name1"), "alt");
+}
+
+// A text of the file with a line break stands on the cause's one line: the
+// box shows the whole cause, not its last piece.
+TEST(WindowsKatalog, EinZeilenumbruchDerDateiBleibtInDerZeileDesGrundes)
+{
+    Uebernahme u;
+    jettest::KatalogInhalt inhalt;
+    inhalt.nr = jettest::Wert("1.4\n.1");
+    jettest::katalog(u.windows.file("FILME.MDB"), QStringLiteral("1.4.1"), inhalt);
+    u.uebernehmen(QStringLiteral("neu"));
+    EXPECT_EQ(u.o.fake.messages.prompts(),
+              QStringList{"Die Datei \"FILME.MDB\" kann nicht übernommen werden.\n\nSie ist kein Katalog einer bekannten "
+                          "Schemaversion: ihre Tabelle \"Version\" nennt \"1.4\u240A.1\", die keine Fassung des Programms "
+                          "geschrieben hat."});
+    EXPECT_EQ(u.o.dateien(), (QStringList{"Cd.ini", "filme.mdb"}));
+}
+
+// A named pipe chosen in the dialog would keep the take-over waiting for a
+// writer for good: refused at once as what it is.
+TEST(WindowsKatalog, EineBenanntePipeWirdSofortAbgewiesen)
+{
+    Uebernahme u;
+    u.o.fake.services.prozesse = &u.o.fake.prozesse;
+    NamedPipe pipe(u.windows.file("pipe.mdb"));
+    ASSERT_TRUE(pipe.ok());
+    u.o.fake.dialogs.files.push_back(u.windows.file("pipe.mdb"));
+    u.f->cmdWindowsKatalog->click();
+    EXPECT_FALSE(pipe.waitedOn());
+    EXPECT_EQ(u.o.fake.messages.prompts(),
+              QStringList{"\"pipe.mdb\" kann nicht gelesen werden: Unter diesem Namen steht keine gewöhnliche Datei, "
+                          "sondern eine benannte Pipe (FIFO)."});
+    EXPECT_TRUE(u.f->neuDB() == nullptr || !u.f->neuDB()->isVisible());
+    EXPECT_TRUE(u.o.fake.prozesse.laeufe.empty());
+}
+
+// A file whose name's bytes are no UTF-8 (copied from an old disc) reaches
+// the program as the dialog decodes it, with U+FFFD, and cannot be opened
+// under that name: said as what it is, not as a file not found.
+TEST(WindowsKatalog, EinNameOhneUtf8WirdAlsSolcherAbgewiesen)
+{
+    Uebernahme u;
+    u.o.fake.services.prozesse = &u.o.fake.prozesse;
+    const QByteArray roh = QFile::encodeName(u.windows.path()) + "/Kat\xe4log.mdb";
+    ASSERT_EQ(::rename(QFile::encodeName(u.windows.file("FILME.MDB")).constData(), roh.constData()), 0);
+    // Qt cannot name it to remove it with the folder.
+    const std::unique_ptr<const char, void (*)(const char*)> weg(roh.constData(), [](const char* p) { ::unlink(p); });
+    u.o.fake.dialogs.files.push_back(QFile::decodeName(roh));
+    u.f->cmdWindowsKatalog->click();
+    EXPECT_EQ(u.o.fake.messages.prompts(),
+              QStringList{"\"Kat\uFFFDlog.mdb\" kann nicht gelesen werden: Der Name der Datei ist kein gültiger "
+                          "UTF-8-Text; unter ihm lässt sie sich nicht öffnen. Bitte benennen Sie sie um."});
+    EXPECT_TRUE(u.o.fake.prozesse.laeufe.empty());
 }
 
 // A symlink under the name that points nowhere is a name taken, refused at once.

@@ -64,6 +64,30 @@ TEST(Beschaedigt, UnbeschaedigtWirdGanzGelesen)
     EXPECT_GT(allesLesen(pfad), 150);
 }
 
+// The engine's names are at most 64 characters long: one of 64 is read, one
+// longer is damage.
+TEST(Beschaedigt, EinNameVon64ZeichenIstEinNameEinerVon65Nicht)
+{
+    TempFolder ordner;
+    for (const int laenge : {64, 65}) {
+        const QString pfad = ordner.file(QStringLiteral("name%1.mdb").arg(laenge));
+        const QString name = QStringLiteral("Ü") + QString(laenge - 1, u'n');
+        jettest::schreiben(pfad, {{jettest::Tabelle{name, {{QStringLiteral("Nr"), jettest::Typ::Long}}, {}}, {{7}}}});
+        if (laenge == 64) {
+            const auto datei = jet::JetDatei::oeffnen(pfad);
+            ASSERT_EQ(datei->tabellen().size(), 1u);
+            EXPECT_EQ(datei->tabellen()[0].name, name);
+            continue;
+        }
+        try {
+            jet::JetDatei::oeffnen(pfad);
+            ADD_FAILURE() << "nicht abgewiesen";
+        } catch (const jet::JetFehler& e) {
+            EXPECT_EQ(e.text(), QStringLiteral("Sie ist beschädigt: ein Name in ihrem Verzeichnis ist länger als 64 Zeichen."));
+        }
+    }
+}
+
 // The properties of what is no table (a query, the database itself) libmdb
 // never reads, so the check passes them by, readable or not.
 TEST(Beschaedigt, EigenschaftenEinerAbfrageBleibenUngelesen)
@@ -120,6 +144,7 @@ TEST_P(JetFormat, KenntDieStellenWieLibmdb)
     EXPECT_EQ(f.defZeilen, c.tab_num_rows_offset);
     EXPECT_EQ(f.defSpalten, c.tab_num_cols_offset);
     EXPECT_EQ(f.defVarSpalten, c.tab_num_cols_offset - 2);
+    EXPECT_EQ(f.defMaxSpalten, c.tab_num_cols_offset - 4);  // libmdb has no name for it
     EXPECT_EQ(f.defIndizes, c.tab_num_idxs_offset);
     EXPECT_EQ(f.defEchteIndizes, c.tab_num_ridxs_offset);
     EXPECT_EQ(f.defKarte, c.tab_usage_map_offset);

@@ -50,6 +50,11 @@ const Fall Faelle[] = {
     {"KomprimiertBreitAmAnfang", bytes({0xFF, 0xFE, 0, 0xAC, 0x20, 0x3C, 0xD8, 0xAC, 0xDF}),
      QStringLiteral("€") + Klappe},
     {"NurDieMarke", bytes({0xFF, 0xFE}), QString()},
+    // The edges of the two halves: the first and the last pair there is.
+    {"ErstesPaar", bytes({0x00, 0xD8, 0x00, 0xDC}), QStringLiteral("\U00010000")},
+    {"PaarEndetAufDFFF", bytes({0x3F, 0xD8, 0xFF, 0xDF}), QStringLiteral("\U0001FFFF")},
+    {"LetztesPaar", bytes({0xFF, 0xDB, 0xFF, 0xDF}), QStringLiteral("\U0010FFFF")},
+    {"NachDenPaaren", bytes({0x00, 0xE0}), QStringLiteral("\uE000")},
     {"EinzelnesHohesAmEnde", utf16le(QStringLiteral("ab")) + bytes({0x3C, 0xD8}), QStringLiteral("ab\uFFFD"),
      jet::EinzelnesSurrogat},
     {"EinzelnesTiefes", bytes({0x41, 0, 0xAC, 0xDF, 0x42, 0}), QStringLiteral("A\uFFFDB"), jet::EinzelnesSurrogat},
@@ -81,6 +86,32 @@ TEST(Jet4Text, DerPufferBehaeltSeinePlatz)
     EXPECT_EQ(utf8, "ab");
     EXPECT_EQ(utf8.capacity(), platz);
 }
+
+struct Zitat {
+    const char* name;
+    QString text;
+    QString zitiert;
+};
+
+class Zitierbar : public testing::TestWithParam<Zitat> {};
+
+// A text of the file that a refusal quotes keeps the refusal one line and
+// shows where its control characters stand.
+TEST_P(Zitierbar, BleibtEineZeileUndZeigtSeineSteuerzeichen)
+{
+    const Zitat& z = GetParam();
+    EXPECT_EQ(jet::zitierbar(z.text), z.zitiert);
+    EXPECT_TRUE(jet::einzeilig(jet::zitierbar(z.text)));
+    EXPECT_EQ(jet::einzeilig(z.text), z.text == z.zitiert);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texte, Zitierbar,
+    testing::Values(Zitat{"Gewoehnlich", QStringLiteral("1.4.1 Müller \U0001F3AC"), QStringLiteral("1.4.1 Müller \U0001F3AC")},
+                    Zitat{"Zeilenumbruch", QStringLiteral("1.4\r\n.1"), QStringLiteral("1.4\u240D\u240A.1")},
+                    Zitat{"TabNullUndDel", QStringLiteral("a\tb") + QChar(0) + QChar(0x7f), QStringLiteral("a\u2409b\u2400\u2421")},
+                    Zitat{"C1UndTrenner", QStringLiteral("a\u0085b\u2028c\u2029d"), QStringLiteral("a\uFFFDb\uFFFDc\uFFFDd")}),
+    [](const testing::TestParamInfo<Zitat>& i) { return std::string(i.param.name); });
 
 TEST(Jet4Text, MaengelHabenIhrenNamen)
 {

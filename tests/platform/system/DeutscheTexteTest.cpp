@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -25,6 +26,12 @@
 
 #include <cerrno>
 #include <functional>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 using namespace testing_support;
 
@@ -208,4 +215,100 @@ TEST_P(Dateigrund, AFullAndAReadOnlyDiskAreToldInGerman)
     ASSERT_TRUE(platte.remountReadOnly());
     EXPECT_EQ(schreibenUndGrund(t.file("klein.txt")), QStringLiteral("Der Datenträger ist schreibgeschützt."));
     EXPECT_EQ(öffnenUndGrund(t.file("klein.txt")), QStringLiteral("Der Datenträger ist schreibgeschützt."));
+}
+
+namespace {
+
+struct Unterdemnamen {
+    const char* name;
+    // Makes what stands under the path; false when it cannot here.
+    std::function<bool(const QString&)> anlegen;
+    const char* grund;  // "" for a regular file that opens
+};
+
+class DateiLesen : public testing::TestWithParam<Unterdemnamen> {};
+
+bool gemachtAls(const QString& pfad, mode_t art)
+{
+    return ::mknod(QFile::encodeName(pfad).constData(), art | 0600, art == S_IFCHR ? makedev(1, 3) : 0) == 0;
+}
+
+}  // namespace
+
+// A file that the program reads (a catalogue, a Windows catalogue) is opened
+// only when it is a regular file: a named pipe would have it wait for a
+// writer for good. Each other thing is refused at once as what it is.
+TEST_P(DateiLesen, OeffnetNurEineGewoehnlicheDateiUndSagtSonstWasDaSteht)
+{
+    TempFolder t;
+    const QString pfad = t.file("filme.mdb");
+    if (!GetParam().anlegen(pfad))
+        GTEST_SKIP() << "cannot make it here (not root?)";
+    const QString grund = QString::fromUtf8(GetParam().grund);
+    QFile datei(pfad);
+    QString gesagt;
+    QElapsedTimer uhr;
+    uhr.start();
+    EXPECT_EQ(sys::dateiLesen(datei, &gesagt), grund.isEmpty());
+    EXPECT_LT(uhr.elapsed(), 2000) << "waited on it";
+    EXPECT_EQ(gesagt, grund);
+    if (grund.isEmpty())
+        EXPECT_EQ(datei.readAll(), "Jet");
+    else
+        EXPECT_FALSE(datei.isOpen());
+    const bool fehlt = QByteArray(GetParam().name) == "Nichts";
+    EXPECT_EQ(sys::keineDatei(pfad), fehlt ? QString() : grund);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arten, DateiLesen,
+    testing::Values(
+        Unterdemnamen{"Datei",
+                      [](const QString& p) {
+                          QFile f(p);
+                          return f.open(QIODevice::WriteOnly) && f.write("Jet") == 3;
+                      },
+                      ""},
+        Unterdemnamen{"VerweisAufEineDatei",
+                      [](const QString& p) {
+                          QFile f(p + ".ziel");
+                          return f.open(QIODevice::WriteOnly) && f.write("Jet") == 3 && QFile::link(p + ".ziel", p);
+                      },
+                      ""},
+        Unterdemnamen{"Nichts", [](const QString&) { return true; }, "Datei oder Ordner nicht gefunden."},
+        Unterdemnamen{"Ordner", [](const QString& p) { return QDir().mkdir(p); }, "Unter diesem Namen steht ein Ordner."},
+        Unterdemnamen{"BenanntePipe", [](const QString& p) { return gemachtAls(p, S_IFIFO); },
+                      "Unter diesem Namen steht keine gewöhnliche Datei, sondern eine benannte Pipe (FIFO)."},
+        Unterdemnamen{"VerweisAufEinePipe",
+                      [](const QString& p) { return gemachtAls(p + ".pipe", S_IFIFO) && QFile::link(p + ".pipe", p); },
+                      "Unter diesem Namen steht keine gewöhnliche Datei, sondern eine benannte Pipe (FIFO)."},
+        Unterdemnamen{"Geraet", [](const QString& p) { return gemachtAls(p, S_IFCHR); },
+                      "Unter diesem Namen steht keine gewöhnliche Datei, sondern ein Gerät."},
+        Unterdemnamen{"Socket", [](const QString& p) { return gemachtAls(p, S_IFSOCK); },
+                      "Unter diesem Namen steht keine gewöhnliche Datei, sondern ein Socket."}),
+    [](const testing::TestParamInfo<Unterdemnamen>& i) { return std::string(i.param.name); });
+
+// A name whose bytes are no UTF-8 reaches the program with U+FFFD in their
+// place, and under that name there is no file: said as what it is, not as
+// "nicht gefunden".
+TEST(DateiLesen, EinNameOhneUtf8IstAlsSolcherGenannt)
+{
+    TempFolder t;
+    const QByteArray roh = QFile::encodeName(t.path()) + "/Kat\xe4log.mdb";
+    const int fd = ::open(roh.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    // Qt cannot name it to remove it with the folder.
+    const std::unique_ptr<const char, void (*)(const char*)> weg(roh.constData(), [](const char* p) { ::unlink(p); });
+    QFile datei(QFile::decodeName(roh));
+    ASSERT_EQ(QFileInfo(datei).fileName(), QStringLiteral("Kat\uFFFDlog.mdb"));
+    QString grund;
+    EXPECT_FALSE(sys::dateiLesen(datei, &grund));
+    EXPECT_EQ(grund, "Der Name der Datei ist kein gültiger UTF-8-Text; unter ihm lässt sie sich nicht öffnen. Bitte "
+                     "benennen Sie sie um.");
+    // A name that holds U+FFFD itself is a name like any other.
+    QFile echt(t.file("Kat\uFFFDlog.mdb"));
+    ASSERT_TRUE(echt.open(QIODevice::WriteOnly));
+    echt.close();
+    EXPECT_TRUE(sys::dateiLesen(echt, &grund)) << grund.toStdString();
 }
