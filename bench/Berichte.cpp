@@ -332,7 +332,7 @@ int main(int argc, char** argv)
 
     // The windows.
     StummeShell shell;
-    bank.services.shell = &shell;
+    bank.services.shell = shell;
     Katalogname haupt;
     frmHTML htmlFenster(bank.services, haupt);
     htmlFenster.Form_Load();

@@ -66,9 +66,8 @@ Katalogbank::Katalogbank(int argc, char** argv, int rundenVorgabe)
       path(folder.filePath(QStringLiteral("filme.mdb")))
 {
     katalogFuellen(path, n);
-    services.programFolder = folder.path();
-    services.messages = &meldungen;
-    services.clock = &uhr;
+    services.messages = meldungen;
+    services.clock = uhr;
 }
 
 QStringList dateinamen(int runde, int n, const QString& anhang)

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/system/Services.h"
+#include "tests/support/Doubles.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -40,7 +41,8 @@ bool cdIniSchreiben(const QString& ordner);
 // What a catalogue benchmark starts from: the titles (first argument, default
 // 100,000) and rounds (second argument), a catalogue "filme.mdb" of that many
 // titles in a temporary program folder, and a services context over the folder
-// whose message boxes go to stderr and whose clock is the machine's.
+// of the tests' doubles, but whose message boxes go to stderr and whose clock
+// is the machine's.
 struct Katalogbank {
     Katalogbank(int argc, char** argv, int rundenVorgabe = 5);
     int n = 0;
@@ -49,7 +51,8 @@ struct Katalogbank {
     QString path;
     StilleMeldungen meldungen;
     Uhr uhr;
-    sys::Services services;
+    testing_support::FakeServices fake{folder.path()};
+    sys::Services& services = fake.services;
 };
 
 // The file names of a scanned disc: "Datei<runde>_<00000>.avi", each followed by `anhang`.

@@ -21,6 +21,7 @@
 #include "platform/vb/HiddenListBox.h"
 #include "scan/Durchsuchung.h"
 #include "scan/frmCDeinlesen.h"
+#include "tests/support/Doubles.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -217,9 +218,9 @@ int main(int argc, char** argv)
     const double b = bench::median(runden, [&] { ftsLauf(wurzel); });
     QTemporaryDir programmordner;
     bench::EinLaufwerk laufwerk(QStringLiteral("D:"), sys::drivetype::CdRom, QStringLiteral("BENCH"), wurzel);
-    sys::Services dienste;
-    dienste.programFolder = programmordner.path();
-    dienste.drives = &laufwerk;
+    testing_support::FakeServices doppel(programmordner.path());
+    doppel.services.drives = laufwerk;
+    const sys::Services& dienste = doppel.services;
     qsizetype zeilen = 0;
     fensterLauf(dienste, &zeilen);
     std::vector<double> fensterZeiten;
@@ -262,9 +263,9 @@ int main(int argc, char** argv)
         if (!ini.open(QIODevice::WriteOnly) || ini.write("[Funktionen]\r\nmit HDD=1\r\n") < 0)
             return 1;
     }
-    sys::Services hdd;
-    hdd.programFolder = hddordner.path();
-    hdd.drives = &c;
+    testing_support::FakeServices hddDoppel(hddordner.path());
+    hddDoppel.services.drives = c;
+    const sys::Services& hdd = hddDoppel.services;
     qsizetype gefunden = ftsOrdner(platte);
     const double bo = bench::median(runden, [&] { ftsOrdner(platte); });
     qsizetype ordnerzeilen = 0;

@@ -162,7 +162,7 @@ int main(int argc, char** argv)
     bench::Katalogbank bank(argc > 3 ? 2 : 1, titel);
     const bool zugang = bench::zugangAktiv();
     Stoppuhr stoppuhr;
-    bank.services.messages = &stoppuhr;
+    bank.services.messages = stoppuhr;
     const auto hauptfenster = bench::hauptfenster(bank, bench::Stand::gelistet);
     if (!hauptfenster)
         return 1;

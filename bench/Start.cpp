@@ -18,6 +18,7 @@
 #include "bench/Katalogfuellung.h"
 #include "catalogue/frmFilme.h"
 #include "platform/db/SqlFunctions.h"
+#include "tests/support/Doubles.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -69,11 +70,10 @@ int kindHauptfenster(int argc, char** argv)
     teile.ende("app");
     bench::StilleMeldungen meldungen;
     bench::Uhr uhr;
-    sys::Services services;
-    services.programFolder = QString::fromLocal8Bit(argv[3]);
-    services.messages = &meldungen;
-    services.clock = &uhr;
-    frmFilme f(services);
+    testing_support::FakeServices fake(QString::fromLocal8Bit(argv[3]));
+    fake.services.messages = meldungen;
+    fake.services.clock = uhr;
+    frmFilme f(fake.services);
     teile.ende("fenster");
     if (!f.Form_Load())
         return 1;

@@ -13,6 +13,7 @@
 #include "platform/db/FileRename.h"
 #include "platform/db/SqlFunctions.h"
 #include "platform/vb/VbRuntime.h"
+#include "tests/support/Doubles.h"
 #include "tools/FilmeModell.h"
 #include "tools/frmTools.h"
 
@@ -84,17 +85,17 @@ struct Umgebung {
     StillClock clock;
     StillShell shell;
     bool gescheitert = false;  // a failed step measures nothing: the status says so
-    sys::Services services;
+    testing_support::FakeServices fake{ordner.path()};
+    sys::Services& services = fake.services;
 
     Umgebung()
     {
         vorlage = ordner.filePath(QStringLiteral("vorlage.mdb"));
         pfad = ordner.filePath(QStringLiteral("filme.mdb"));
-        services.programFolder = ordner.path();
         services.title = QStringLiteral("Tools");
-        services.messages = &messages;
-        services.clock = &clock;
-        services.shell = &shell;
+        services.messages = messages;
+        services.clock = clock;
+        services.shell = shell;
         QFile ini(ordner.filePath(QStringLiteral("Cd.ini")));
         ini.open(QIODevice::WriteOnly);
         ini.write("[DB]\r\nDB Name0=filme\r\n[Design]\r\nDefault=0\r\n");

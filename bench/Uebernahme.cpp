@@ -85,8 +85,8 @@ int main(int argc, char** argv)
     bench::Katalogbank bank(2, vorgabe);
     Stoppuhr stoppuhr;
     bench::EinLaufwerk laufwerk(QStringLiteral("D:"), sys::drivetype::CdRom, QStringLiteral("SCAN"));
-    bank.services.messages = &stoppuhr;
-    bank.services.drives = &laufwerk;
+    bank.services.messages = stoppuhr;
+    bank.services.drives = laufwerk;
     const auto hauptfenster = bench::hauptfenster(bank, bench::Stand::gelistet);
     if (!hauptfenster)
         return 1;

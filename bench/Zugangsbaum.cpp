@@ -73,7 +73,7 @@ int main(int argc, char** argv)
         return 1;
     }
     bench::EinLaufwerk disc(QStringLiteral("D:"), sys::drivetype::CdRom, QStringLiteral("ORDNER"), wurzel);
-    bank.services.drives = &disc;
+    bank.services.drives = disc;
 
     std::vector<double> nachher, vorher;
     Lesung n, v;

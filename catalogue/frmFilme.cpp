@@ -49,7 +49,7 @@ bool frmFilme::programmBeenden()
 {
     if (!änderungenKlären())
         return false;
-    frame::fensterplatzSichern(this, m_services.userStore, frame::HauptfensterPlatz);
+    frame::fensterplatzSichern(this, *m_services.userStore, frame::HauptfensterPlatz);
     przclose();
     m_entladen = true;
     QApplication::closeAllWindows();

@@ -185,8 +185,7 @@ void frmFilme::przCoverDownload()
     const QString name = titel + QStringLiteral(".jpg");
     const QString ordner = m_services.file(QStringLiteral("covers"));
     // A title with "/" would write outside "covers".
-    bool geladen = sys::fileNameStaysInFolder(name) && m_services.web
-                   && m_services.web->download(adresse, ordner, name, nullptr);
+    bool geladen = sys::fileNameStaysInFolder(name) && m_services.web->download(adresse, ordner, name, nullptr);
     if (geladen) {
         const QString coverNormal = cdIni.read(QStringLiteral("Funktionen"), QStringLiteral("Cover Normal"));
         m_coverReferenz = scan::coverReferenz(ordner + u'/' + name, coverNormal);

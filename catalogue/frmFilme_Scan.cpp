@@ -43,5 +43,5 @@ void frmFilme::scanVerbinden()
     connect(c.cmdFilminfo, &QPushButton::clicked, this, &frmFilme::cmdFilminfo_Click);
     connect(c.cmdFilminfogoogle, &QPushButton::clicked, this, &frmFilme::cmdFilminfogoogle_Click);
     connect(c.lfCover, &vb::ListBox::itemClicked, this, &frmFilme::lfCover_Click);
-    c.WebBrowser1->setWeb(m_services.web);
+    c.WebBrowser1->setWeb(&*m_services.web);
 }

@@ -37,7 +37,7 @@ bool frmFilme::Form_Load(bool* zweiteInstanz)
     const frame::Sicherung sicherung = frame::przBackup(m_services, ini.dbName);
     c.WebBrowser1->setProperty("Offline", true);
 
-    if (m_services.singleInstance && m_services.singleInstance->anotherIsRunning()) {
+    if (m_services.singleInstance->anotherIsRunning()) {
         if (zweiteInstanz)
             *zweiteInstanz = true;
         return false;
@@ -73,13 +73,11 @@ bool frmFilme::Form_Load(bool* zweiteInstanz)
 
     if (istEins(ini.erinnerungsfunktion))
         przÜberfälligeAusleihen();
-    frame::fensterplatzLaden(this, m_services.userStore, frame::HauptfensterPlatz);
+    frame::fensterplatzLaden(this, *m_services.userStore, frame::HauptfensterPlatz);
 
-    if (m_services.singleInstance) {
-        // With the later start's proof of the user's click, so that the
-        // desktop lets the window take the focus.
-        m_services.singleInstance->serve([this](const sys::Activation& start) { sys::nachVorn(*this, start); });
-    }
+    // With the later start's proof of the user's click, so that the desktop
+    // lets the window take the focus.
+    m_services.singleInstance->serve([this](const sys::Activation& start) { sys::nachVorn(*this, start); });
     return true;
 }
 
@@ -176,7 +174,7 @@ void frmFilme::przclose()
 
 void frmFilme::przUnloadMe()
 {
-    frame::fensterplatzSichern(this, m_services.userStore, frame::HauptfensterPlatz);
+    frame::fensterplatzSichern(this, *m_services.userStore, frame::HauptfensterPlatz);
     przclose();
     m_entladen = true;
     close();

@@ -23,10 +23,9 @@ inline ini::IniFile cdIni(const sys::Services& services)
 // with what it shows.
 inline void nichtGespeichert(const sys::Services& services, const QStringList& dateien)
 {
-    if (services.messages)
-        services.messages->msgBox(QStringLiteral("Sorry '") + dateien.join(QStringLiteral("', '"))
-                                      + QStringLiteral("' kann nicht gespeichert werden!"),
-                                  sys::mb::OkOnly | sys::mb::Critical, QStringLiteral("Fehler"));
+    services.messages->msgBox(QStringLiteral("Sorry '") + dateien.join(QStringLiteral("', '"))
+                                  + QStringLiteral("' kann nicht gespeichert werden!"),
+                              sys::mb::OkOnly | sys::mb::Critical, QStringLiteral("Fehler"));
 }
 
 }  // namespace frame

@@ -40,14 +40,14 @@ const QScreen* zeigendeAnzeige(const QRect& platz)
 
 }  // namespace
 
-bool fensterplatzLaden(QWidget* fenster, const sys::UserStore* store, const QString& abschnitt)
+bool fensterplatzLaden(QWidget* fenster, const sys::UserStore& store, const QString& abschnitt)
 {
-    if (!fenster || !store)
+    if (!fenster)
         return false;
-    const auto links = zahl(*store, abschnitt, Links);
-    const auto oben = zahl(*store, abschnitt, Oben);
-    const auto breite = zahl(*store, abschnitt, Breite);
-    const auto hoehe = zahl(*store, abschnitt, Hoehe);
+    const auto links = zahl(store, abschnitt, Links);
+    const auto oben = zahl(store, abschnitt, Oben);
+    const auto breite = zahl(store, abschnitt, Breite);
+    const auto hoehe = zahl(store, abschnitt, Hoehe);
     if (!links || !oben || !breite || !hoehe || *breite <= 0 || *hoehe <= 0)
         return false;
     const QRect platz(*links, *oben, *breite, *hoehe);
@@ -58,21 +58,21 @@ bool fensterplatzLaden(QWidget* fenster, const sys::UserStore* store, const QStr
     const QSize groesse =
         platz.size().boundedTo(raum).expandedTo(fenster->minimumSizeHint().expandedTo(fenster->minimumSize()));
     fenster->setGeometry(QRect(platz.topLeft(), groesse));
-    if (store->getSetting(abschnitt, Maximiert, {}) == QLatin1String("1"))
+    if (store.getSetting(abschnitt, Maximiert, {}) == QLatin1String("1"))
         fenster->setWindowState(fenster->windowState() | Qt::WindowMaximized);
     return true;
 }
 
-void fensterplatzSichern(const QWidget* fenster, sys::UserStore* store, const QString& abschnitt)
+void fensterplatzSichern(const QWidget* fenster, sys::UserStore& store, const QString& abschnitt)
 {
-    if (!fenster || !store || !fenster->isVisible())
+    if (!fenster || !fenster->isVisible())
         return;
     const QRect platz = fenster->normalGeometry().isValid() ? fenster->normalGeometry() : fenster->geometry();
-    store->saveSetting(abschnitt, Links, QString::number(platz.x()));
-    store->saveSetting(abschnitt, Oben, QString::number(platz.y()));
-    store->saveSetting(abschnitt, Breite, QString::number(platz.width()));
-    store->saveSetting(abschnitt, Hoehe, QString::number(platz.height()));
-    store->saveSetting(abschnitt, Maximiert, fenster->isMaximized() ? QStringLiteral("1") : QStringLiteral("0"));
+    store.saveSetting(abschnitt, Links, QString::number(platz.x()));
+    store.saveSetting(abschnitt, Oben, QString::number(platz.y()));
+    store.saveSetting(abschnitt, Breite, QString::number(platz.width()));
+    store.saveSetting(abschnitt, Hoehe, QString::number(platz.height()));
+    store.saveSetting(abschnitt, Maximiert, fenster->isMaximized() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 }  // namespace frame

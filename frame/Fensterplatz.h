@@ -17,10 +17,10 @@ inline const QString HauptfensterPlatz = QStringLiteral("Hauptfenster");
 // is taken hold of), its size kept within that screen and never below the
 // window's minimum. Nothing is kept, or nothing a screen shows: the window
 // keeps its default size and the platform places it; false.
-bool fensterplatzLaden(QWidget* fenster, const sys::UserStore* store, const QString& abschnitt);
+bool fensterplatzLaden(QWidget* fenster, const sys::UserStore& store, const QString& abschnitt);
 
 // The window's size and place as the user left it (a maximised window its
 // size before, and that it was maximised). A window never shown keeps nothing.
-void fensterplatzSichern(const QWidget* fenster, sys::UserStore* store, const QString& abschnitt);
+void fensterplatzSichern(const QWidget* fenster, sys::UserStore& store, const QString& abschnitt);
 
 }  // namespace frame

@@ -292,8 +292,7 @@ void przBild(QWidget* fenster, const sys::Services& services, const Einstellunge
         QString modus = ini.read(Design, Hintergrundfarbe);
         if (modus.isEmpty()) {
             ini.write(Design, Hintergrundfarbe, QStringLiteral("0"));
-            if (services.messages)
-                services.messages->msgBox(ErsterStartText, sys::mb::OkOnly | sys::mb::Information, ErsterStartTitel);
+            services.messages->msgBox(ErsterStartText, sys::mb::OkOnly | sys::mb::Information, ErsterStartTitel);
             modus = QStringLiteral("0");
         }
         if (modus != QLatin1String("0")) {
@@ -314,10 +313,9 @@ void przBild(QWidget* fenster, const sys::Services& services, const Einstellunge
     if (gezeigt)
         return;
 
-    if (services.messages)
-        services.messages->msgBox(ErsatzText, sys::mb::OkOnly, sys::programTitle());
+    services.messages->msgBox(ErsatzText, sys::mb::OkOnly, sys::programTitle());
     // Kept as the desktop names it: file names differ by case here.
-    const QString wallpaper = services.desktop ? services.desktop->wallpaper() : QString();
+    const QString wallpaper = services.desktop->wallpaper();
     if (wallpaper.isEmpty())
         return;
     ini.write(Design, Bild, wallpaper);
@@ -361,19 +359,14 @@ void bildeintragWaehlen(QWidget* fenster, const sys::Services& services, const E
 
 void przBildAuswahl(QWidget* fenster, const sys::Services& services, const Einstellungen& werte)
 {
-    if (!services.dialogs)
-        return;
     const QString filter = QStringLiteral("Bilddateien (*.bmp *.jpg *.jpeg)");
-    const QString ordner =
-        services.userStore ? services.userStore->getSetting(QStringLiteral("Datei"), QStringLiteral("Pfad"), {})
-                           : QString();
+    const QString ordner = services.userStore->getSetting(QStringLiteral("Datei"), QStringLiteral("Pfad"), {});
     const QString datei = services.dialogs->openFile(QString(), ordner, filter);
     if (datei.isEmpty())
         return;
     // The folder keeps its trailing separator.
     const QString pfad = datei.left(datei.size() - QFileInfo(datei).fileName().size());
-    if (services.userStore)
-        services.userStore->saveSetting(QStringLiteral("Datei"), QStringLiteral("Pfad"), pfad);
+    services.userStore->saveSetting(QStringLiteral("Datei"), QStringLiteral("Pfad"), pfad);
     bildSpeichern(fenster, services, werte, datei);
 }
 

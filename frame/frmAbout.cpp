@@ -119,7 +119,7 @@ void frmAbout::cmdOk_Click()
 
 void frmAbout::StartSysInfo()
 {
-    const QString programm = m_services.desktop ? m_services.desktop->systemInformationProgram() : QString();
+    const QString programm = m_services.desktop->systemInformationProgram();
     if (!programm.isEmpty() && m_services.shell->start(programm))
         return;
     m_services.messages->msgBox(QStringLiteral("Systeminformationen sind momentan nicht verfügbar"), sys::mb::OkOnly,

@@ -352,8 +352,6 @@ long anfangsfarbe(const QString& wert, long sonst)
 
 void frmOptionen::cmdFarbe_Click()
 {
-    if (!m_services.dialogs)
-        return;
     const auto farbe = m_services.dialogs->chooseColor(anfangsfarbe(m_werte.textFarbe, 0));
     if (!farbe)
         return;  // a cancel writes nothing
@@ -363,8 +361,6 @@ void frmOptionen::cmdFarbe_Click()
 
 void frmOptionen::cmdFarbeBack_Click()
 {
-    if (!m_services.dialogs)
-        return;
     const auto farbe = m_services.dialogs->chooseColor(anfangsfarbe(m_werte.backcolor, 16777215));
     if (!farbe)
         return;  // a cancel writes nothing and applies nothing
@@ -386,7 +382,7 @@ void frmOptionen::tfBackcolor_Change()
 
 void frmOptionen::cmdFont_Click()
 {
-    const auto wahl = m_services.dialogs ? m_services.dialogs->chooseFont({}, QStringLiteral("Schriftart ändern")) : std::nullopt;
+    const auto wahl = m_services.dialogs->chooseFont({}, QStringLiteral("Schriftart ändern"));
     if (!wahl) {
         m_werte.textFont = QStringLiteral("Arial");
         m_werte.textBold = QStringLiteral("0");

@@ -126,7 +126,7 @@ void frmCDeinlesen::aufbauen()
     vb::bauen(*this, m_unterteil, Unten);
     for (QWidget* w : m_unterteil->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         w->move(w->x(), w->y() - m_unterteil->y());
-    Dir1 = new vb::DirListBox(m_services.drives, this);
+    Dir1 = new vb::DirListBox(*m_services.drives, this);
     Dir1->setObjectName(QStringLiteral("Dir1"));
     vb::platzieren(Dir1, {3960, 2160, 1695, 1710});
     Dir1->hide();

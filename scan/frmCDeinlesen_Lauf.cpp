@@ -226,8 +226,7 @@ void frmCDeinlesen::przEintragLöschen()
     const QString text = zeile >= 0 ? lfListeCDeinlesen->item(zeile)->text() : QString();
     if (text.isEmpty())
         return;
-    if (!m_services.messages
-        || m_services.messages->msgBox(u'*' + text + QStringLiteral("*  löschen?"), sys::mb::OkCancel) != sys::mb::Ok)
+    if (m_services.messages->msgBox(u'*' + text + QStringLiteral("*  löschen?"), sys::mb::OkCancel) != sys::mb::Ok)
         return;
     // The hidden lists' rows are edited where they lie, not copied.
     const Uebergabefelder haupt = m_katalog.uebergabe();
@@ -261,8 +260,7 @@ void frmCDeinlesen::cmdCDÜbernehmen_Click()
     QString laufwerk = tfCDROM->text();
     if (laufwerk.isEmpty() && !List1->selectedItems().isEmpty())
         laufwerk = List1->selectedItems().first()->text();
-    const bool bereit = m_services.drives && !laufwerk.isEmpty()
-                        && m_services.drives->details(laufwerk.left(1)).ready;
+    const bool bereit = !laufwerk.isEmpty() && m_services.drives->details(laufwerk.left(1)).ready;
     if (bereit) {
         haupt.tfTitel->setText(tfCDName->text());
         haupt.tfSize->setText(Label1[7]->text());
@@ -294,7 +292,7 @@ void frmCDeinlesen::cmdCDÜbernehmen_Click()
 
 void frmCDeinlesen::cmdPlus_Click()
 {
-    if (nachDemLauf([this] { cmdPlus_Click(); }) || !m_services.messages)
+    if (nachDemLauf([this] { cmdPlus_Click(); }))
         return;
     if (m_services.messages->msgBox(QStringLiteral("Haben sie die CD gewechselt?"), sys::mb::OkCancel,
                                     QStringLiteral("CD wechseln bitte!"))

@@ -44,8 +44,6 @@ QString laufwerkstypText(int typ)
 
 void frmCDeinlesen::przLaufwerkeFüllen()
 {
-    if (!m_services.drives)
-        return;
     for (const sys::Drive& laufwerk : m_services.drives->list()) {
         const QString typ = laufwerkstypText(laufwerk.type);
         if (typ != CdRom && !(werte.mitHDD == u"1" && typ == Lokal))
@@ -114,7 +112,7 @@ void frmCDeinlesen::laufwerkLesen(const QString& laufwerk)
     if (m_abbrechen)
         return;
     tfCDROM->setText(laufwerk);
-    const sys::DriveDetails d = m_services.drives ? m_services.drives->details(laufwerk) : sys::DriveDetails{};
+    const sys::DriveDetails d = m_services.drives->details(laufwerk);
     const QString buchstabe = laufwerk.left(1);
     if (d.ready) {
         QString name = d.volumeName;
@@ -193,14 +191,12 @@ void frmCDeinlesen::Timer1_Timer()
 
 void frmCDeinlesen::przSchubladeÖffnen()
 {
-    if (m_services.drives)
-        m_services.drives->openTray(tfCDROM->text());
+    m_services.drives->openTray(tfCDROM->text());
 }
 
 void frmCDeinlesen::przSchubladeSchließen()
 {
-    if (m_services.drives)
-        m_services.drives->closeTray(tfCDROM->text());
+    m_services.drives->closeTray(tfCDROM->text());
 }
 
 void frmCDeinlesen::chkHDD_Click()

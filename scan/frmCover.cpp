@@ -224,9 +224,7 @@ void frmCover::przCoverladen()
         m_services.messages->msgBox(QStringLiteral("Bitte Datensatz erst speichern!"));
         return;
     }
-    const QString ordner = m_services.userStore ? m_services.userStore->getSetting(QStringLiteral("Datei"),
-                                                                                   QStringLiteral("Pfad"))
-                                                : QString();
+    const QString ordner = m_services.userStore->getSetting(QStringLiteral("Datei"), QStringLiteral("Pfad"));
     const QString datei = m_services.dialogs->openFile(QStringLiteral("Cover auswählen"), ordner,
                                                        QStringLiteral("Bilddateien (*.bmp *.jpg *.jpeg *.gif *.png)"),
                                                        m_katalog.uebergabe().tfTitel->text());
@@ -234,9 +232,8 @@ void frmCover::przCoverladen()
         schliessen();
         return;
     }
-    if (m_services.userStore)
-        m_services.userStore->saveSetting(QStringLiteral("Datei"), QStringLiteral("Pfad"),
-                                          QFileInfo(datei).absolutePath() + u'/');
+    m_services.userStore->saveSetting(QStringLiteral("Datei"), QStringLiteral("Pfad"),
+                                      QFileInfo(datei).absolutePath() + u'/');
     // A bare name finds its picture only in "covers": one chosen elsewhere is copied there.
     QString bilddatei = datei;
     bool kopiert = false;

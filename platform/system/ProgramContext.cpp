@@ -18,7 +18,8 @@ std::unique_ptr<QTranslator> qtTexteDeutsch()
 
 ProgramContext::ProgramContext(const QString& applicationName, const QString& title, Instances instances,
                                const Activation& ownStart)
-    : m_folder(programFolder()), messages(title), userStore(userStorePath()), singleInstance(m_folder.folder, ownStart)
+    : m_folder(programFolder()), messages(title), userStore(userStorePath()), singleInstance(m_folder.folder, ownStart),
+      m_services(*this)
 {
     QCoreApplication::setApplicationName(applicationName);
     // The icons that the build puts into each program beside its menu entry's.
@@ -34,9 +35,8 @@ ProgramContext::ProgramContext(const QString& applicationName, const QString& ti
     m_services.programFolder = m_folder.folder;
     m_services.executableFolder = executableFolder();
     m_services.title = title;
-    wireServices(m_services, *this);
     if (instances == Instances::Any)
-        m_services.singleInstance = nullptr;
+        m_services.singleInstance = m_jedeInstanz;
 }
 
 bool ProgramContext::programFolderReady() const

@@ -30,7 +30,7 @@ class ProgramContext {
 
 public:
     // Only the catalogue program hands a second start over to the first;
-    // the other program leaves the context's single instance empty.
+    // under the other program's, every start goes on alone.
     enum class Instances { One, Any };
 
     // applicationName: also the class of its windows (WM_CLASS), which the
@@ -53,7 +53,7 @@ public:
     // last window does; at once 0 when one came during the start.
     int exec() { return m_endesignale.exec(); }
 
-    // The members that wireServices looks up by name.
+    // The services of the context, by its names.
     QtMessageService messages;
     SystemClock clock;
     IniUserStore userStore;
@@ -68,6 +68,14 @@ public:
     QtFortschritt fortschritt;
 
 private:
+    // The single instance of a program that may run any number of times:
+    // every start goes on alone, none hands over to another.
+    class JedeInstanz final : public SingleInstance {
+    public:
+        bool anotherIsRunning() override { return false; }
+        void serve(std::function<void(const Activation&)>) override {}
+    };
+    JedeInstanz m_jedeInstanz;
     Endesignale m_endesignale;
     std::unique_ptr<QTranslator> m_qtTexte;
     // Last, so that its windows go before the services they use.

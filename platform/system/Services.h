@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <concepts>
 #include <functional>
 #include <optional>
 
@@ -92,12 +93,57 @@ public:
     virtual void serve(std::function<void(const Activation&)> raise) = 0;
 };
 
-// What a window needs of the world. The pointers are owned by whoever built the
-// context (the program's main, or a test) and outlive every window. The context
-// owns the registry of windows that exist once: there is no context without it,
-// and its windows go with the context, before the services that outlive it.
+// One service of the context: always one, never null, so that a context
+// cannot be built without it. Whoever owns the context may put another in its
+// place (a test its own double); a window, which gets the context as const,
+// cannot.
+template <class T>
+class Dienst {
+public:
+    explicit Dienst(T& service) : m_service(&service) {}
+    Dienst& operator=(T& service)
+    {
+        m_service = &service;
+        return *this;
+    }
+    T* operator->() const { return m_service; }
+    T& operator*() const { return *m_service; }
+
+private:
+    T* m_service;
+};
+
+// A set of services under the context's names: a program's real ones or a
+// test's doubles. A set that lacks one builds no context.
+template <class Set>
+concept Dienstsatz = requires(Set& set) {
+    { set.messages } -> std::convertible_to<MessageService&>;
+    { set.clock } -> std::convertible_to<Clock&>;
+    { set.userStore } -> std::convertible_to<UserStore&>;
+    { set.shell } -> std::convertible_to<Shell&>;
+    { set.dialogs } -> std::convertible_to<Dialogs&>;
+    { set.desktop } -> std::convertible_to<Desktop&>;
+    { set.singleInstance } -> std::convertible_to<SingleInstance&>;
+    { set.drives } -> std::convertible_to<Drives&>;
+    { set.web } -> std::convertible_to<Web&>;
+    { set.printer } -> std::convertible_to<Printer&>;
+    { set.prozesse } -> std::convertible_to<Prozesse&>;
+    { set.fortschritt } -> std::convertible_to<Fortschritt&>;
+};
+
+// What a window needs of the world: each service of the set it is built from,
+// which is owned by whoever built the context (the program's main, or a test)
+// and outlives every window. The context owns the registry of windows that
+// exist once, and its windows go with the context, before the services that
+// outlive it.
 struct Services {
-    Services() = default;
+    template <Dienstsatz Set>
+    explicit Services(Set& set)
+        : messages(set.messages), clock(set.clock), userStore(set.userStore), shell(set.shell),
+          dialogs(set.dialogs), desktop(set.desktop), singleInstance(set.singleInstance), drives(set.drives),
+          web(set.web), printer(set.printer), prozesse(set.prozesse), fortschritt(set.fortschritt)
+    {
+    }
     Services(const Services&) = delete;
     Services& operator=(const Services&) = delete;
 
@@ -106,18 +152,18 @@ struct Services {
     // and its helpers; the program folder when empty (a test's context).
     QString executableFolder;
     QString title = programTitle();  // the program's own title, that of a message box without one ("Tools" for tools)
-    MessageService* messages = nullptr;
-    Clock* clock = nullptr;
-    UserStore* userStore = nullptr;
-    Shell* shell = nullptr;
-    Dialogs* dialogs = nullptr;
-    Desktop* desktop = nullptr;
-    SingleInstance* singleInstance = nullptr;
-    Drives* drives = nullptr;
-    Web* web = nullptr;
-    Printer* printer = nullptr;
-    Prozesse* prozesse = nullptr;
-    Fortschritt* fortschritt = nullptr;
+    Dienst<MessageService> messages;
+    Dienst<Clock> clock;
+    Dienst<UserStore> userStore;
+    Dienst<Shell> shell;
+    Dienst<Dialogs> dialogs;
+    Dienst<Desktop> desktop;
+    Dienst<SingleInstance> singleInstance;
+    Dienst<Drives> drives;
+    Dienst<Web> web;
+    Dienst<Printer> printer;
+    Dienst<Prozesse> prozesse;
+    Dienst<Fortschritt> fortschritt;
     // Last, so that its windows go first. Mutable: windows get the context as
     // const, and their registry is the one part of it they change.
     mutable SingleWindows singleWindows;
@@ -127,24 +173,5 @@ struct Services {
     // An executable of ours: executableFolder (or programFolder) + "/" + name
     QString executable(const QString& name) const;
 };
-
-// Points each service of the context at the member of the same name in `set`:
-// a program's real services or a test's doubles.
-template <class Set>
-void wireServices(Services& services, Set& set)
-{
-    services.messages = &set.messages;
-    services.clock = &set.clock;
-    services.userStore = &set.userStore;
-    services.shell = &set.shell;
-    services.dialogs = &set.dialogs;
-    services.desktop = &set.desktop;
-    services.singleInstance = &set.singleInstance;
-    services.drives = &set.drives;
-    services.web = &set.web;
-    services.printer = &set.printer;
-    services.prozesse = &set.prozesse;
-    services.fortschritt = &set.fortschritt;
-}
 
 }  // namespace sys

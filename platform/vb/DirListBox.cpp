@@ -13,7 +13,7 @@
 
 namespace vb {
 
-DirListBox::DirListBox(sys::Drives* drives, QWidget* parent) : ListBox(parent), m_drives(drives)
+DirListBox::DirListBox(sys::Drives& drives, QWidget* parent) : ListBox(parent), m_drives(drives)
 {
 }
 
@@ -67,13 +67,13 @@ void DirListBox::Refresh()
     m_unterordnerRoh.clear();
     clear();
     m_ordner = m_ordnerGegeben;
-    if (m_ordner.isEmpty() && m_drives && !m_path.isEmpty())
-        m_ordner = QFile::encodeName(m_drives->folderOf(m_path));
-    if (m_ordner.isEmpty() || !m_drives)
+    if (m_ordner.isEmpty() && !m_path.isEmpty())
+        m_ordner = QFile::encodeName(m_drives.folderOf(m_path));
+    if (m_ordner.isEmpty())
         return;
     // The drive's own file system: a folder mounted below it is another drive.
     struct stat wurzel {};
-    const QString wurzelOrdner = m_drives->folderOf(sys::splitDrivePath(m_path).letter + u'/');
+    const QString wurzelOrdner = m_drives.folderOf(sys::splitDrivePath(m_path).letter + u'/');
     if (::stat(QFile::encodeName(wurzelOrdner).constData(), &wurzel) != 0)
         return;
     const int fd = ::open(m_ordner.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

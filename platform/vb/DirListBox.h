@@ -13,7 +13,7 @@ namespace vb {
 class DirListBox : public ListBox {
     Q_OBJECT
 public:
-    DirListBox(sys::Drives* drives, QWidget* parent = nullptr);
+    DirListBox(sys::Drives& drives, QWidget* parent = nullptr);
 
     const QString& Path() const { return m_path; }
     // "D:/", "C:/home/anna", "C:/home/anna/.." (the parent); never above the drive's root.
@@ -36,7 +36,7 @@ signals:
     void Change();
 
 private:
-    sys::Drives* m_drives;
+    sys::Drives& m_drives;
     QString m_path;
     QByteArray m_ordner;
     QByteArray m_ordnerGegeben;  // the bytes of a folder chosen by its own; else the drive maps the path

@@ -268,7 +268,7 @@ TEST(ListeDrucken, TheRealPrinterWithoutAPrinterNamesTheCause)
     Filmkatalog k;
     frmFilme& f = k.fenster();
     sys::QtPrinter drucker;
-    k.fake.services.printer = &drucker;
+    k.fake.services.printer = drucker;
     wählen(f.c.cmbFormat, "DVD");
     k.fake.messages.shown.clear();
     f.c.cmdPrint->click();
@@ -322,7 +322,7 @@ TEST(ListeDrucken, ThroughTheRealPrinterIntoAPdf)
     sys::QtPrinter drucker;
     const QString pdf = k.folder.file("liste.pdf");
     drucker.pdfAusgabe(pdf);
-    k.fake.services.printer = &drucker;
+    k.fake.services.printer = drucker;
     wählen(f.c.cmbFormat, "DVD");
     f.c.mnuDrucken->trigger();
     EXPECT_TRUE(k.fake.messages.shown.empty() || k.fake.messages.prompts().last() != "unbekannter Fehler!");
@@ -459,7 +459,7 @@ TEST_P(Spalten, EachValueStandsInItsColumnWhateverTheLengths)
     sys::QtPrinter drucker;
     const QString pdf = k.folder.file("liste.pdf");
     drucker.pdfAusgabe(pdf);
-    k.fake.services.printer = &drucker;
+    k.fake.services.printer = drucker;
     (f.*GetParam().befehl)();
     EXPECT_TRUE(k.fake.messages.shown.empty());
 
@@ -498,7 +498,7 @@ TEST(ListeDrucken, AStoredLineBreakPrintsOnItsRecordsLine)
                 "'2', 'B', '-')");
     frmFilme& f = k.fenster();
     sys::QtPrinter drucker;
-    k.fake.services.printer = &drucker;
+    k.fake.services.printer = drucker;
     wählen(f.c.cmbFormat, "Zip");
 
     const QString pdf = k.folder.file("liste.pdf");
@@ -556,7 +556,7 @@ TEST(ListeDrucken, AFailedJobLeavesThePrinterUsableAndKeepsTheChoices)
     frmFilme& f = k.fenster();
     sys::QtPrinter drucker;
     drucker.pdfAusgabe(QString());
-    k.fake.services.printer = &drucker;
+    k.fake.services.printer = drucker;
     wählen(f.c.cmbFormat, "DVD");
     ASSERT_FALSE(gezeigteZeilen(k).isEmpty());
     k.fake.messages.shown.clear();

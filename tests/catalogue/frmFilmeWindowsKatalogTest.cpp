@@ -28,7 +28,7 @@ TEST_P(WindowsKatalogStart, JederWertKommtDurchUmwandlungUndUpgradeZurueck)
     TempFolder folder;
     FakeServices fake(folder.path());
     sys::QtProzesse prozesse;
-    fake.services.prozesse = &prozesse;
+    fake.services.prozesse = prozesse;
     fake.services.executableFolder = QStringLiteral(RDX_PROGRAM_DIR);
     cdIniSchreiben(folder, {});
     const jettest::KatalogInhalt inhalt = jetimporttest::reicherInhalt(version);

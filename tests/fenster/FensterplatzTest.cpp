@@ -60,7 +60,7 @@ struct Start {
     Start() : store(k.folder.file("config/Rondavex/Rondavex.ini"))
     {
         QDir().mkpath(k.folder.file("config/Rondavex"));
-        k.fake.services.userStore = &store;
+        k.fake.services.userStore = store;
     }
     frmFilme& neu()
     {

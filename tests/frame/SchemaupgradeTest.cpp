@@ -389,7 +389,7 @@ TEST(Upgrade, ASecondStartWhileTheFirstWaitsAtItsMessageRunsNoStepAndAnUpgradedF
     katalogAnlegen(pfad, "1.3.4");
     FakeServices erste(folder.path());
     MeldungenMitZwischenfall meldungen;
-    erste.services.messages = &meldungen;
+    erste.services.messages = meldungen;
     FakeServices zweite(folder.path());
     bool zweiteGehtWeiter = true;
     meldungen.beimErsten = [&] {

@@ -2,6 +2,7 @@
 // the same moment: each message box is printed on a line of its own ("flags|text")
 // and held a moment, as a user reading it would.
 #include "frame/Schemaupgrade.h"
+#include "tests/support/Doubles.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -29,9 +30,8 @@ int main(int argc, char** argv)
     if (argc != 3)
         return 2;
     Ausgabe ausgabe;
-    sys::Services services;
-    services.programFolder = QString::fromLocal8Bit(argv[1]);
-    services.messages = &ausgabe;
-    frame::Schemaupgrade upgrade(services, QString::fromLocal8Bit(argv[2]));
+    testing_support::FakeServices fake(QString::fromLocal8Bit(argv[1]));
+    fake.services.messages = ausgabe;
+    frame::Schemaupgrade upgrade(fake.services, QString::fromLocal8Bit(argv[2]));
     return upgrade.przDBVersion() ? 0 : 1;
 }

@@ -48,7 +48,7 @@ struct Windowsordner {
     explicit Windowsordner(int titel = 3) : fake(folder.path())
     {
         fake.services.executableFolder = QStringLiteral(RDX_PROGRAM_DIR);
-        fake.services.prozesse = &prozesse;
+        fake.services.prozesse = prozesse;
         jettest::KatalogInhalt inhalt;
         for (int i = 0; i < titel; ++i)
             inhalt.filme.push_back(jettest::Film{.Titel = QStringLiteral("Film %1 über Straßen").arg(i)});

@@ -268,7 +268,7 @@ TEST_P(UnterDemKlick, NoWindowGoesUnderItsRunningHandler)
     const Klickfall fall = GetParam();
     Ausleihkatalog k(Wörter);
     EchteBoxen boxen;
-    k.fake.services.messages = &boxen;
+    k.fake.services.messages = boxen;
     QPointer<frmMappe> f = öffnen(k);
     ASSERT_TRUE(f);
     f->cmbMappe->setText("A");
@@ -324,7 +324,7 @@ TEST_P(UnterDemKlick, NoWindowGoesUnderItsRunningHandler)
     EXPECT_TRUE(f.isNull()) << "the closed window goes once its handler has ended";
 
     // The button opens a new window, which works as ever.
-    k.fake.services.messages = &k.fake.messages;
+    k.fake.services.messages = k.fake.messages;
     if (fall.eingriff != Eingriff::NeuÖffnen)
         neu = öffnen(k);
     ASSERT_FALSE(neu.isNull()) << "the window opened meanwhile stays";

@@ -20,7 +20,7 @@ TEST(DirListBox, ListsSubFoldersInWalkOrderWithoutLinksAndStaysInItsDrive)
     testing_support::FakeDrives drives;
     drives.discs.push_back({"D:", sys::drivetype::CdRom, true, "X", "udf", 0, 0, 0, temp.path()});
 
-    vb::DirListBox dir(&drives);
+    vb::DirListBox dir(drives);
     int wechsel = 0;
     QObject::connect(&dir, &vb::DirListBox::Change, [&wechsel] { ++wechsel; });
     dir.setPath("D:/");

@@ -89,7 +89,7 @@ TEST(CDeinlesenPlatte, AFolderOfARealDiskIsReadTakenOverAndSaved)
 
     sys::LinuxDrives echt;
     FesterBuchstabe laufwerke(echt, platte.folder());
-    k.fake.services.drives = &laufwerke;
+    k.fake.services.drives = laufwerke;
     const QString buchstabe = laufwerke.buchstabe();
     ASSERT_FALSE(buchstabe.isEmpty());
 

@@ -198,10 +198,9 @@ std::unique_ptr<sys::Fortschrittsanzeige> FakeFortschritt::zeigen(const QString&
     return std::make_unique<FakeAnzeige>(*this);
 }
 
-FakeServices::FakeServices(const QString& folder)
+FakeServices::FakeServices(const QString& folder) : services(*this)
 {
     services.programFolder = folder;
-    sys::wireServices(services, *this);
 }
 
 }  // namespace testing_support

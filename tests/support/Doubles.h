@@ -186,7 +186,9 @@ public:
     int abbrechenNach = -1;
 };
 
-// A services context over a folder, wired to the doubles above.
+// A services context over a folder, built from the doubles above. A test that
+// needs another double for one service puts it in that one's place
+// (`fake.services.printer = drucker;`), for as long as the windows that use it.
 struct FakeServices {
     explicit FakeServices(const QString& folder);
     FakeMessages messages;

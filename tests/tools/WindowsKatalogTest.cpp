@@ -29,7 +29,7 @@ namespace {
 struct Uebernahme {
     Uebernahme() : o("[DB]\r\nDB Name0=filme\r\nDB Name1=alt\r\n")
     {
-        o.fake.services.prozesse = &prozesse;
+        o.fake.services.prozesse = prozesse;
         o.fake.services.executableFolder = QStringLiteral(RDX_PROGRAM_DIR);
         jettest::KatalogInhalt inhalt;
         inhalt.filme = {jettest::Film{.Titel = "Das Boot"}, jettest::Film{.Titel = "Die Brücke"}};
@@ -133,7 +133,7 @@ class FalscheDatei : public testing::TestWithParam<Gewaehlt> {};
 TEST_P(FalscheDatei, WirdAbgewiesenBevorEinNameGefragtWird)
 {
     Uebernahme u;
-    u.o.fake.services.prozesse = &u.o.fake.prozesse;
+    u.o.fake.services.prozesse = u.o.fake.prozesse;
     const QString datei = u.windows.file("gewählt.mdb");
     GetParam().anlegen(datei);
     const QStringList vorher = u.o.dateien();
@@ -203,7 +203,7 @@ TEST(WindowsKatalog, EinZeilenumbruchDerDateiBleibtInDerZeileDesGrundes)
 TEST(WindowsKatalog, EineBenanntePipeWirdSofortAbgewiesen)
 {
     Uebernahme u;
-    u.o.fake.services.prozesse = &u.o.fake.prozesse;
+    u.o.fake.services.prozesse = u.o.fake.prozesse;
     NamedPipe pipe(u.windows.file("pipe.mdb"));
     ASSERT_TRUE(pipe.ok());
     u.o.fake.dialogs.files.push_back(u.windows.file("pipe.mdb"));
@@ -222,7 +222,7 @@ TEST(WindowsKatalog, EineBenanntePipeWirdSofortAbgewiesen)
 TEST(WindowsKatalog, EinNameOhneUtf8WirdAlsSolcherAbgewiesen)
 {
     Uebernahme u;
-    u.o.fake.services.prozesse = &u.o.fake.prozesse;
+    u.o.fake.services.prozesse = u.o.fake.prozesse;
     const QByteArray roh = QFile::encodeName(u.windows.path()) + "/Kat\xe4log.mdb";
     ASSERT_EQ(::rename(QFile::encodeName(u.windows.file("FILME.MDB")).constData(), roh.constData()), 0);
     // Qt cannot name it to remove it with the folder.
@@ -239,7 +239,7 @@ TEST(WindowsKatalog, EinNameOhneUtf8WirdAlsSolcherAbgewiesen)
 TEST(WindowsKatalog, EinVerwaisterVerweisUnterDemNamenWirdSofortAbgewiesen)
 {
     Uebernahme u;
-    u.o.fake.services.prozesse = &u.o.fake.prozesse;
+    u.o.fake.services.prozesse = u.o.fake.prozesse;
     ASSERT_EQ(::symlink(QFile::encodeName(u.o.folder.file("weg.mdb")).constData(),
                         QFile::encodeName(u.o.folder.file("neu.mdb")).constData()),
               0);

@@ -1,6 +1,7 @@
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/QtServices.h"
 #include "platform/system/Services.h"
+#include "tests/support/Doubles.h"
 #include "tests/support/TempFolder.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,9 @@
 #include <QFileInfo>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <cstddef>
+#include <type_traits>
 
 using testing_support::TempFolder;
 
@@ -47,10 +51,40 @@ TEST(UserStore, KeepsValuesPerSectionAcrossInstancesAndCreatesItsFolder)
     EXPECT_EQ(store.getSetting("Settings", "Fehlt", "vorgabe"), "vorgabe");
 }
 
+namespace {
+
+// The doubles of a test's context but the printer.
+struct OhneDrucker {
+    testing_support::FakeMessages messages;
+    testing_support::FakeClock clock;
+    testing_support::FakeUserStore userStore;
+    testing_support::FakeShell shell;
+    testing_support::FakeDialogs dialogs;
+    testing_support::FakeDesktop desktop;
+    testing_support::FakeSingleInstance singleInstance;
+    testing_support::FakeDrives drives;
+    sys::NetWeb web{std::chrono::seconds(3)};
+    testing_support::FakeProzesse prozesse;
+    testing_support::FakeFortschritt fortschritt;
+};
+
+}  // namespace
+
+// A context is whole when it is built: none without its services, none from a
+// set that lacks one, and no service of it can be set to none. A window gets
+// the context as const and cannot put another service in the place of one.
+static_assert(!std::is_default_constructible_v<sys::Services>);
+static_assert(std::is_constructible_v<sys::Services, testing_support::FakeServices&>);
+static_assert(!std::is_constructible_v<sys::Services, OhneDrucker&>);
+static_assert(!std::is_assignable_v<sys::Dienst<sys::Printer>&, std::nullptr_t>);
+static_assert(!std::is_assignable_v<sys::Dienst<sys::Printer>&, sys::Printer*>);
+static_assert(std::is_assignable_v<sys::Dienst<sys::Printer>&, testing_support::FakePrinter&>);
+static_assert(!std::is_assignable_v<decltype((std::declval<const sys::Services&>().printer)), sys::Printer&>);
+
 TEST(Services, FileNamesLieInTheProgramFolder)
 {
-    sys::Services s;
-    s.programFolder = "/opt/rdx";
+    testing_support::FakeServices fake("/opt/rdx");
+    sys::Services& s = fake.services;
     EXPECT_EQ(s.file("Cd.ini"), "/opt/rdx/Cd.ini");
     s.programFolder = "/opt/rdx/";
     EXPECT_EQ(s.file("Backup"), "/opt/rdx/Backup");
