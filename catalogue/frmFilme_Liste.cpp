@@ -2,6 +2,7 @@
 // that show a list row's record, and the counts.
 #include "catalogue/frmFilme.h"
 
+#include "catalogue/Protokoll.h"
 #include "frame/FillCombo.h"
 #include "frame/Sprache.h"
 #include "platform/db/SqlFunctions.h"
@@ -11,7 +12,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <functional>
 #include <utility>
 
 namespace {
@@ -80,7 +80,8 @@ bool zeilenLesen(db::Database* datenbank, const QString& sql, const QVariantList
         const Spalten spalten = spaltenSuchen(zeile.columns(), titel, sechste);
         while (zeile.next())
             zeileBauen(zeile, spalten, katZuerst, zeilen);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        qCWarning(katalog::protokoll) << "Die Liste endet nach" << zeilen.size() << "Zeilen:" << e;
         return false;
     }
     return true;
@@ -104,15 +105,6 @@ QString zeilenTitel(const vb::ListBox* liste, const QString& text)
     return titelTeil(text).toString();
 }
 
-// Runs one step of a lookup; a failing step has no effect and the next one runs.
-void schrittLaufen(const std::function<void()>& tun)
-{
-    try {
-        tun();
-    } catch (const db::DbError&) {
-    }
-}
-
 }  // namespace
 
 // Every selection sets its statement and its bound values together.
@@ -129,7 +121,10 @@ QString frmFilme::filmeOrdnung(const QString& feld) const
     if (datenbank) {
         try {
             spalten = datenbank->columnNames(QStringLiteral("Filme"));
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& e) {
+            qCWarning(katalog::protokoll) << "Die Liste ordnet nur nach dem Titel: die Spalten von Filme lassen sich "
+                                             "nicht lesen:"
+                                          << e;
         }
     }
     const QString kollation = db::kollation();
@@ -205,11 +200,11 @@ void frmFilme::nachschlagen(db::TableCursor* cursor, const QString& index)
         cursor->setIndex(index);
         cursor->seek(QStringLiteral("<="), SuchTitel);
     };
-    schrittLaufen(suchen);
+    katalog::schritt("das Suchen des Titels", suchen);
     przLöschen1();
-    schrittLaufen([&] {
+    katalog::schritt("das zweite Suchen des Titels", [&] {
         if (cursor && cursor->noMatch()) {
-            schrittLaufen([&] { cursor->moveLast(); });
+            katalog::schritt("der Sprung auf den letzten Satz", [&] { cursor->moveLast(); });
             suchen();
         }
     });
@@ -242,7 +237,7 @@ void frmFilme::przDatensatzSuchen()
     SuchTitel = vb::fixedString(getippt, 100);
     bool gefunden = false;
     if (rsFilme) {
-        schrittLaufen([&] {
+        katalog::schritt("das Suchen des getippten Titels", [&] {
             rsFilme->setIndex(QStringLiteral("PrimaryKey"));
             rsFilme->seek(QStringLiteral(">="), getippt);
             gefunden = !rsFilme->noMatch();
@@ -253,7 +248,7 @@ void frmFilme::przDatensatzSuchen()
         m_services.messages->msgBox(QStringLiteral("Datensatz wurde nicht gefunden!"), sys::mb::OkOnly,
                                     QStringLiteral("Kein Datensatz"));
         if (rsFilme)
-            schrittLaufen([this] { rsFilme->moveFirst(); });
+            katalog::schritt("der Sprung auf den ersten Satz", [this] { rsFilme->moveFirst(); });
     } else {
         przDatensatzAnzeigen();
     }

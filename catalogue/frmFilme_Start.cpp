@@ -1,6 +1,7 @@
 // Start-up, refresh and shutdown of the main window.
 #include "catalogue/frmFilme.h"
 
+#include "catalogue/Protokoll.h"
 #include "frame/Backup.h"
 #include "frame/CdIni.h"
 #include "frame/Fensterplatz.h"
@@ -96,13 +97,15 @@ void frmFilme::przDBÖffnen()
     datenbank.reset();
     try {
         datenbank = db::Database::open(m_services.file(ini.dbName + QStringLiteral(".mdb")));
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        qCWarning(katalog::protokoll).noquote() << "Der Katalog" << ini.dbName << "lässt sich nicht öffnen:" << e;
     }
     if (datenbank) {
         auto tabelle = [this](const char* name) -> std::unique_ptr<db::TableCursor> {
             try {
                 return datenbank->table(QString::fromUtf8(name));
-            } catch (const db::DbError&) {
+            } catch (const db::DbError& e) {
+                qCWarning(katalog::protokoll) << "Die Tabelle" << name << "lässt sich nicht öffnen:" << e;
                 return nullptr;
             }
         };
@@ -111,10 +114,7 @@ void frmFilme::przDBÖffnen()
         rsUnterordner = tabelle("Unterordner");
     }
     przLöschen();
-    try {
-        przAnzahlGesamt();
-    } catch (const db::DbError&) {
-    }
+    katalog::schritt("das Zählen der Titel", [this] { przAnzahlGesamt(); });
 
     przBild();
     przCombosFüllen();
