@@ -17,7 +17,8 @@ using namespace cursor;
 using detail::quoteIdentifier;
 using detail::Statement;
 
-TableCursor::TableCursor(Database& db, const QString& table) : m_db(db), m_table(table)
+TableCursor::TableCursor(Database& db, const QString& table)
+    : m_db(db), m_table(table), m_tableWrites(&db.tableWrites(table))
 {
     int pkColumn = -1;
     int pkCount = 0;
@@ -128,6 +129,11 @@ QVariant TableCursor::field(const QString& name) const
     if (m_place != Place::Row)
         throwNoCurrent();
     return currentValue(column);
+}
+
+long long TableCursor::writesNow() const
+{
+    return *m_tableWrites + m_db.rollbacks() + m_db.schemaChanges();
 }
 
 long long TableCursor::recordCount()
