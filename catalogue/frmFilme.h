@@ -2,6 +2,7 @@
 // The main window: the title list, its filters and views, the detail panel and
 // the menu. It is the hub of the program: the other windows reach its public
 // members and procedures.
+#include "catalogue/Kombiwerte.h"
 #include "catalogue/frmFilme_Controls.h"
 #include "frame/Einstellungen.h"
 #include "frame/Hauptfenster.h"
@@ -301,6 +302,8 @@ private:
     void menüVerbinden();  // menu and button commands
     void bilderVerbinden();
     bool programmBeenden();
+    // The catalogue at `pfad` is open on this connection and may be written.
+    bool katalogOffen(const QString& pfad) const;
     // The window's title bar: the program's title and the open catalogue.
     static QString titelleiste(const QString& katalog);
     void Form_Resize();
@@ -310,7 +313,7 @@ private:
     // "order by" terms of a Filme list: the sort column(s) that Filme has, each
     // in the German collation, then the title.
     QString filmeOrdnung(const QString& feld) const;
-    void kombiFüllen(std::initializer_list<vb::ComboBox*> kästen, const QString& sql);
+    void kombiFüllen(std::initializer_list<vb::ComboBox*> kästen, const char* spalte, const char* tabelle = "Filme");
     void spalteFiltern(const QString& spalte, bool muster);
     void filterKlick(vb::ComboBox* box, QLineEdit* versteckt, std::initializer_list<void (frmFilme::*)()> andereFüllen,
                      void (frmFilme::*filter)());
@@ -356,6 +359,7 @@ private:
     void spezialAnsichtWiederholen();  // the view of DSAnsicht
 
     const sys::Services& m_services;
+    katalog::Kombiwerte m_kombiwerte;  // what the combo boxes list, kept between refreshes
     std::optional<QPoint> m_ziehPunkt;  // the last press on the window's own surface
     bool m_zieht = false;  // the button went down on the surface, not on a control
     bool m_entladen = false;

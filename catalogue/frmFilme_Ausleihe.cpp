@@ -112,6 +112,8 @@ void frmFilme::back_Click()
             throw db::DbError(SQLITE_MISMATCH, QStringLiteral("Die Anzahl ist keine Zahl: %1").arg(c.tfAnzahl->text()));
 
         db::Database::Transaction transaktion(*datenbank);
+        katalog::Kombiwerte::Nachtrag nachtrag = m_kombiwerte.nachtragen(*datenbank);
+        nachtrag.vorher(m_angezeigterFilm);
         rsFilme->edit();
         rsFilme->setField(QStringLiteral("Titel"), titel);
         rsFilme->setField(QStringLiteral("Format"), c.tfFormat->text());
@@ -132,6 +134,7 @@ void frmFilme::back_Click()
         rsFilme->setField(QStringLiteral("Dten"), katalog::oder(c.tfdten->text(), "-"));
         rsFilme->update();
         rsFilme->setBookmark(rsFilme->lastModified());
+        nachtrag.nachher(m_angezeigterFilm);
         przRückgabeEintragen(gespeicherterTitel, wer);
         przUnterordnerZurück(gespeicherterTitel, wer);
         if (mitUnterordnern) {
@@ -141,6 +144,7 @@ void frmFilme::back_Click()
                                {titel, katalog::oder(c.tfMappe->text(), "-"), gespeicherterTitel});
         }
         transaktion.commit();
+        m_kombiwerte.übernehmen(nachtrag);
     } catch (const db::DbError&) {
         katalog::pufferVerwerfen(rsFilme.get());
         speichernFehler(titel, QStringLiteral("Fehler"), speichernGrund(titel, false, m_angezeigterFilm));

@@ -188,6 +188,7 @@ bool frmFilme::przSpeichern()
         const QString heute = vb::dateText(m_services.clock->today());
 
         db::Database::Transaction transaktion(*datenbank);
+        katalog::Kombiwerte::Nachtrag nachtrag = m_kombiwerte.nachtragen(*datenbank);
         rsFilme->addNew();
         rsFilme->setField(QStringLiteral("Titel"), titel);
         rsFilme->setField(QStringLiteral("Anzahl"), anzahl);
@@ -212,6 +213,7 @@ bool frmFilme::przSpeichern()
                           (eingetragen->isValid() ? *eingetragen : m_services.clock->today()).toString(u"yyyy-MM-dd"));
         rsFilme->update();
         rsFilme->setBookmark(rsFilme->lastModified());
+        nachtrag.nachher(rsFilme->lastModified());
 
         if (c.tfUnterordner->text() == QLatin1String("1")) {
             rsFilme->edit();
@@ -241,6 +243,7 @@ bool frmFilme::przSpeichern()
             }
         }
         transaktion.commit();
+        m_kombiwerte.übernehmen(nachtrag);
     } catch (const db::DbError&) {
         pufferVerwerfen(rsFilme.get());
         UmbenannteUnterordner = 0;
@@ -291,6 +294,8 @@ bool frmFilme::przEditieren(const std::function<void()>& imSchreiben, const QStr
             c.tfTitel->setText(neuerTitel);
 
         db::Database::Transaction transaktion(*datenbank);
+        katalog::Kombiwerte::Nachtrag nachtrag = m_kombiwerte.nachtragen(*datenbank);
+        nachtrag.vorher(m_angezeigterFilm);
         rsFilme->edit();
         rsFilme->setField(QStringLiteral("Titel"), neuerTitel);
         titel = neuerTitel;
@@ -321,9 +326,11 @@ bool frmFilme::przEditieren(const std::function<void()>& imSchreiben, const QStr
         }
         rsFilme->update();
         rsFilme->setBookmark(rsFilme->lastModified());
+        nachtrag.nachher(m_angezeigterFilm);
         if (imSchreiben)
             imSchreiben();
         transaktion.commit();
+        m_kombiwerte.übernehmen(nachtrag);
     } catch (const db::DbError&) {
         pufferVerwerfen(rsFilme.get());
         speichernFehler(titel, QStringLiteral("Fehler"), speichernGrund(neuerTitel, true, m_angezeigterFilm));
@@ -371,10 +378,13 @@ void frmFilme::Löschen_Click()
         return;
     try {
         db::Database::Transaction transaktion(*datenbank);
+        katalog::Kombiwerte::Nachtrag nachtrag = m_kombiwerte.nachtragen(*datenbank);
+        nachtrag.vorher(m_angezeigterFilm);
         if (mitUnterordnern)
             datenbank->execute(QStringLiteral("DELETE FROM Unterordner WHERE Titel = ?") + kollation(), {titel});
         rsFilme->deleteCurrent();
         transaktion.commit();
+        m_kombiwerte.übernehmen(nachtrag);
     } catch (const db::DbError&) {
         m_services.messages->msgBox(QStringLiteral("Sorry '") + titel + QStringLiteral("' kann nicht gelöscht werden!"),
                                     sys::mb::Critical, QStringLiteral("Löschen"));

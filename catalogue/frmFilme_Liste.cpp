@@ -284,13 +284,16 @@ int frmFilme::titelZeile() const
     return -1;
 }
 
-// The Filme recordset starts afresh in title order, on the first title.
+// The Filme recordset starts afresh in title order, on the first title; it
+// keeps the order it has read while that is still the table's.
 void frmFilme::przAnzahlGesamt()
 {
-    rsFilme.reset();
-    if (!datenbank)
+    if (!datenbank) {
+        rsFilme.reset();
         throw db::DbError(db::ErrNoDatabase, QStringLiteral("Keine Datenbank geöffnet."));
-    rsFilme = datenbank->table(QStringLiteral("Filme"));
+    }
+    if (!rsFilme)
+        rsFilme = datenbank->table(QStringLiteral("Filme"));
     rsFilme->setIndex(QStringLiteral("PrimaryKey"));
     AnzahlGesamt = long(rsFilme->recordCount());
     c.lbAnzahlF->setText(QString::number(AnzahlGesamt));

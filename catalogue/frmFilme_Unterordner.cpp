@@ -108,6 +108,8 @@ bool frmFilme::przSpeichernUnterordner()
         if (!datenbank || !rsUnterordner)
             throw db::DbError(db::ErrNoDatabase, QStringLiteral("Keine Datenbank geöffnet."));
         db::Database::Transaction transaktion(*datenbank);
+        // The parent's mark is no value of the combo boxes.
+        const katalog::Kombiwerte::Nachtrag nachtrag = m_kombiwerte.nachtragen(*datenbank);
         rsUnterordner->addNew();
         rsUnterordner->setField(QStringLiteral("Titel"), UnterordnerTitel);
         rsUnterordner->setField(QStringLiteral("Titel2"), name);
@@ -129,6 +131,7 @@ bool frmFilme::przSpeichernUnterordner()
             throw db::DbError(eltern.ok ? db::ErrNoCurrentRecord : eltern.code,
                               QStringLiteral("Kein Titel '%1' für den Unterordner.").arg(UnterordnerTitel));
         transaktion.commit();
+        m_kombiwerte.übernehmen(nachtrag);
     } catch (const db::DbError&) {
         katalog::pufferVerwerfen(rsUnterordner.get());
         speichernFehler(name, QStringLiteral("Speichern"), titelGrund(name, true, 0));

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <limits>
 #include <utility>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace db {
@@ -69,6 +70,19 @@ Database::Database(sqlite3* handle, QString path, std::unique_ptr<LockFile> lock
     sqlite3_rollback_hook(m_db, &Database::onRollback, this);
     sqlite3_set_authorizer(m_db, &Database::authorize, this);
     sqlite3_update_hook(m_db, &Database::onWrite, this);
+    struct stat datei {};
+    if (::stat(QFile::encodeName(m_path).constData(), &datei) == 0) {
+        m_device = datei.st_dev;
+        m_inode = datei.st_ino;
+    }
+}
+
+bool Database::replaced() const
+{
+    struct stat datei {};
+    if (::stat(QFile::encodeName(m_path).constData(), &datei) != 0)
+        return true;
+    return datei.st_dev != m_device || datei.st_ino != m_inode;
 }
 
 void Database::onRollback(void* self)

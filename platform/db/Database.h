@@ -79,6 +79,9 @@ public:
     Database& operator=(const Database&) = delete;
 
     const QString& path() const { return m_path; }
+    // True when the path no longer leads to the file this connection opened
+    // (removed, or another file put in its place).
+    bool replaced() const;
     // True when changes cannot be saved: the file, its folder or its file system
     // does not allow writing (as the file system and SQLite see it, not only the mode bits).
     bool readOnly() const;
@@ -156,6 +159,9 @@ private:
     sqlite3* m_db = nullptr;
     QString m_path;
     std::unique_ptr<LockFile> m_lock;
+    // The file as it was opened: device and inode.
+    unsigned long long m_device = 0;
+    unsigned long long m_inode = 0;
     long long m_rollbacks = 0;
     long long m_schemaChanges = 0;
     // Rows written per table, by the table's name in ASCII lower case; a node

@@ -138,6 +138,9 @@ long long TableCursor::writesNow() const
 
 long long TableCursor::recordCount()
 {
+    // An order that is still the table's holds every row.
+    if (ordered() && orderFresh(true))
+        return qint64(m_order.entries.size());
     return m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(m_quotedTable)).toLongLong();
 }
 

@@ -623,6 +623,8 @@ TEST_F(Cursor, RowsOfAnotherProgramAreFoundInGermanOrder)
     PlainConnection plain(database->path());
     for (const char* title : {"Ärger", "apfel", "Öl", "Straße", "Übel"})
         ASSERT_EQ(plain.query("INSERT INTO Filme (Titel) VALUES (?1)", QString::fromUtf8(title)), QStringList());
+    // The count, too, takes them at once.
+    EXPECT_EQ(filme->recordCount(), 8);
 
     // A move after a pause sees the other program's rows.
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
@@ -656,6 +658,7 @@ TEST_F(Cursor, RowsOfAnotherProgramAreFoundInGermanOrder)
     EXPECT_EQ(where(*filme), QStringLiteral("Übel"));
     filme->moveFirst();
     EXPECT_EQ(where(*filme), QStringLiteral("Aal"));
+    EXPECT_EQ(filme->recordCount(), 7);
 
     // Its rows take part in the duplicate check at once, even without a move.
     ASSERT_EQ(plain.query("INSERT INTO Filme (Titel) VALUES ('Ödland')"), QStringList());
@@ -922,6 +925,7 @@ TEST_P(WritesIntoTheTable, AreSeenAtTheNextStep)
         filme->moveNext();
     }
     EXPECT_EQ(alle, erwartet);
+    EXPECT_EQ(filme->recordCount(), erwartet.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -14,6 +14,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <functional>
 #include <unistd.h>
 
@@ -258,6 +259,23 @@ TEST(Database, CountsEachTablesWritesAndStillEmptiesAndDropsTables)
     EXPECT_EQ(database->scalar(QStringLiteral("SELECT group_concat(name) FROM sqlite_master")).toString(),
               QStringLiteral("Filme"));
     EXPECT_TRUE(database->scalar(QStringLiteral("SELECT name FROM sqlite_temp_master")).isNull());
+}
+
+// A file put in the open file's place, or its removal, is told; writing into
+// the open file is not.
+TEST(Database, KnowsWhenItsFileWasReplaced)
+{
+    TempFolder folder;
+    auto database = newDatabase(folder);
+    database->execute(QStringLiteral("CREATE TABLE t (v)"));
+    database->execute(QStringLiteral("INSERT INTO t VALUES (1)"));
+    EXPECT_FALSE(database->replaced());
+    const QString andere = folder.file(QStringLiteral("andere.mdb"));
+    newDatabase(folder, QStringLiteral("andere.mdb"));
+    ASSERT_EQ(::rename(QFile::encodeName(andere).constData(), QFile::encodeName(database->path()).constData()), 0);
+    EXPECT_TRUE(database->replaced());
+    ASSERT_TRUE(QFile::remove(database->path()));
+    EXPECT_TRUE(database->replaced());
 }
 
 TEST(Database, DscountReadsZaehlerAsA64BitCount)
