@@ -384,6 +384,26 @@ private:
     };
     QStringList panelStand() const;
     static QStringList leererStand();
+
+    // The info box. A long text is laid out anew with every fill, so a lookup
+    // that clears the panel and shows the record it showed before does not
+    // fill the box again: within an InfoAufschub a clear waits for the next
+    // fill, and a fill with the text the box holds keeps the box as it is.
+    void infoLeeren();
+    void infoZeigen(const QString& text);
+    QString infoText() const;  // what the box holds for the panel
+    struct InfoAufschub {
+        explicit InfoAufschub(frmFilme& fenster);
+        ~InfoAufschub();
+        InfoAufschub(const InfoAufschub&) = delete;
+        InfoAufschub& operator=(const InfoAufschub&) = delete;
+        frmFilme& f;
+    };
+    int m_infoAufschub = 0;
+    bool m_infoLeer = false;     // a clear waits
+    bool m_infoGültig = false;   // the box holds what infoZeigen put there, unchanged since
+    QString m_infoGesetzt;       // ... the text it was given
+    QString m_infoText;          // ... and the text the box gives back for it
     enum class Eingabe { Keine, Titel, NeuerTitel, Unterordner, NeuerUnterordner };
     Eingabe eingabe() const;
     bool eingabeSpeichern(Eingabe art);

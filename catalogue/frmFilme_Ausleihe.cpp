@@ -124,7 +124,7 @@ void frmFilme::back_Click()
         rsFilme->setField(QStringLiteral("Wer"), QStringLiteral("-"));
         rsFilme->setField(QStringLiteral("Cat"), c.tfCat->text());
         rsFilme->setField(QStringLiteral("Size"), c.tfSize->text());
-        const QString info = c.tfInfo->toPlainText();
+        const QString info = infoText();
         if (!info.isEmpty())
             rsFilme->setField(QStringLiteral("Info"), info);
         else if (gespeicherteInfo.isEmpty() || gespeicherteInfo == QLatin1String("-"))

@@ -204,7 +204,7 @@ bool frmFilme::przSpeichern()
             rsFilme->setField(QStringLiteral("Wer"), QStringLiteral("-"));
             rsFilme->setField(QStringLiteral("AusDatum"), oder(ausDatum, "-"));
         }
-        rsFilme->setField(QStringLiteral("Info"), oder(c.tfInfo->toPlainText(), "-"));
+        rsFilme->setField(QStringLiteral("Info"), oder(infoText(), "-"));
         rsFilme->setField(QStringLiteral("Size"), oder(c.tfSize->text(), "0"));
         rsFilme->setField(QStringLiteral("Cover"), c.tfCover->text());
         rsFilme->setField(QStringLiteral("Unterordner"), QStringLiteral("-"));
@@ -262,6 +262,8 @@ bool frmFilme::przSpeichern()
     m_services.messages->msgBox(meldung, sys::mb::OkOnly, QStringLiteral("Speichern"));
     c.tfUnterordner->setText(QStringLiteral("0"));
     c.tfCDInfo->setText(QStringLiteral("0"));
+    // The record comes back on display with the info text it was saved from.
+    const InfoAufschub aufschub(*this);
     przAktualisieren();
     przlesen();
     return true;
@@ -312,7 +314,7 @@ bool frmFilme::przEditieren(const std::function<void()>& imSchreiben, const QStr
             rsFilme->setField(QStringLiteral("Wer"), QStringLiteral("-"));
         }
         rsFilme->setField(QStringLiteral("Dten"), oder(c.tfdten->text(), "-"));
-        rsFilme->setField(QStringLiteral("Info"), oder(c.tfInfo->toPlainText(), "-"));
+        rsFilme->setField(QStringLiteral("Info"), oder(infoText(), "-"));
         if (eingetragen->isValid())
             rsFilme->setField(QStringLiteral("Datum"), eingetragen->toString(u"yyyy-MM-dd"));
         rsFilme->setField(QStringLiteral("Size"), oder(c.tfSize->text(), "0"));
@@ -343,6 +345,7 @@ bool frmFilme::przEditieren(const std::function<void()>& imSchreiben, const QStr
     }
     m_services.messages->msgBox(QStringLiteral("'") + c.tfTitel->text() + QStringLiteral("' wurde editiert!"),
                                 sys::mb::OkOnly, QStringLiteral("Editieren"));
+    const InfoAufschub aufschub(*this);
     przLöschen();
     przAktualisieren();
     przlesen();

@@ -217,6 +217,7 @@ void frmFilme::nachschlagen(db::TableCursor* cursor, const QString& index)
 
 void frmFilme::przAnzeige3()
 {
+    const InfoAufschub aufschub(*this);
     przUnsichtbar();
     const QString schlüssel = c.tfTitel2->text().isEmpty() ? c.tfTitel->text() : c.tfTitel2->text();
     SuchTitel = vb::fixedString(schlüssel.contains(QLatin1Char('\t')) ? zeilenTitel(c.lfListe, schlüssel) : schlüssel,
@@ -228,6 +229,7 @@ void frmFilme::przAnzeige3()
 
 void frmFilme::przAnzeige4()
 {
+    const InfoAufschub aufschub(*this);
     SuchTitel = vb::fixedString(zeilenTitel(c.lfListe2, c.tfTitel->text()), 100);
     nachschlagen(rsUnterordner.get(), QStringLiteral("Titel2"));
     przUnterordnerAnzeigen();

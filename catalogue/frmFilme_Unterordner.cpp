@@ -119,7 +119,7 @@ bool frmFilme::przSpeichernUnterordner()
         rsUnterordner->setField(QStringLiteral("Wer"), oder(c.tfWer->text(), "-"));
         rsUnterordner->setField(QStringLiteral("Cat"), oder(c.tfCat->text(), "-"));
         rsUnterordner->setField(QStringLiteral("Dten"), oder(c.tfdten->text(), "-"));
-        rsUnterordner->setField(QStringLiteral("Info"), oder(c.tfInfo->toPlainText(), "-"));
+        rsUnterordner->setField(QStringLiteral("Info"), oder(infoText(), "-"));
         rsUnterordner->setField(QStringLiteral("Size"), oder(c.tfSize->text(), "0"));
         rsUnterordner->setField(QStringLiteral("Cover"), c.tfCover->text());
         rsUnterordner->update();
@@ -141,6 +141,7 @@ bool frmFilme::przSpeichernUnterordner()
                                 QStringLiteral("Speichern"));
     c.tfTitel2->setText(UnterordnerTitel);
     UnterordnerTitel.clear();
+    const InfoAufschub aufschub(*this);
     przAktualisieren();
     przlesen();
     return true;
@@ -174,7 +175,7 @@ bool frmFilme::przEditierenUnterordner()
         rsUnterordner->setField(QStringLiteral("Qualität"), oder(c.tfQualität->text(), "-"));
         rsUnterordner->setField(QStringLiteral("Cat"), oder(c.tfCat->text(), "-"));
         rsUnterordner->setField(QStringLiteral("Dten"), oder(c.tfdten->text(), "-"));
-        rsUnterordner->setField(QStringLiteral("Info"), oder(c.tfInfo->toPlainText(), "-"));
+        rsUnterordner->setField(QStringLiteral("Info"), oder(infoText(), "-"));
         rsUnterordner->setField(QStringLiteral("Size"), oder(c.tfSize->text(), "0"));
         rsUnterordner->update();
         rsUnterordner->setBookmark(rsUnterordner->lastModified());
@@ -196,6 +197,7 @@ bool frmFilme::przEditierenUnterordner()
 void frmFilme::unterordnerNeuLesen()
 {
     const QString eltern = UnterordnerTitel;
+    const InfoAufschub aufschub(*this);
     przAktualisieren();
     UnterordnerTitel = eltern;
     przlesen();

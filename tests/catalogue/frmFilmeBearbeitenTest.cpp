@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -150,6 +151,34 @@ TEST(Speichern, TheScannedNamesAreTheInfoTheUserSeesAndWritesOn)
     f.c.Speichern->click();
     EXPECT_EQ(spalte(k, "Filme", "Info", "Album"), "Track1.mp3, Track2.mp3, Live");
     EXPECT_EQ(spalte(k, "Filme", "Unterordner", "Album"), "-");
+    f.hide();
+}
+
+// The saved record comes back on display with its info from the start, as
+// any record shown, wherever the user had scrolled in it.
+TEST(Speichern, TheSavedRecordShowsItsInfoFromTheStart)
+{
+    Filmkatalog k;
+    frmFilme& f = neu(k, "Album");
+    f.show();
+    QStringList einträge;
+    QString info;
+    for (int i = 0; i < 400; ++i) {
+        einträge << QStringLiteral("Track%1.mp3:3").arg(i);
+        info += QStringLiteral("Track%1.mp3, ").arg(i);
+    }
+    scanÜbergeben(f, einträge, false);
+    fokussieren(f.c.tfInfo);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    ASSERT_GT(f.c.tfInfo->verticalScrollBar()->value(), 0);
+    f.c.Speichern->click();
+    EXPECT_EQ(letzte(k).prompt, "'Album' wurde gespeichert!");
+    EXPECT_EQ(spalte(k, "Filme", "Info", "Album"), info);
+    EXPECT_EQ(f.c.tfTitel->text(), "Album");
+    EXPECT_TRUE(f.c.tfInfo->isVisible());
+    EXPECT_EQ(f.c.tfInfo->toPlainText(), info);
+    EXPECT_EQ(f.c.tfInfo->textCursor().position(), 0);
+    EXPECT_EQ(f.c.tfInfo->verticalScrollBar()->value(), 0);
     f.hide();
 }
 
