@@ -304,6 +304,7 @@ private:
     bool programmBeenden();
     // The catalogue at `pfad` is open on this connection and may be written.
     bool katalogOffen(const QString& pfad) const;
+    void gelesenesVergessen();
     // The window's title bar: the program's title and the open catalogue.
     static QString titelleiste(const QString& katalog);
     void Form_Resize();
@@ -360,6 +361,23 @@ private:
 
     const sys::Services& m_services;
     katalog::Kombiwerte m_kombiwerte;  // what the combo boxes list, kept between refreshes
+    // The title list as it was last read, and what from: a list run again with
+    // nothing written since takes these rows instead of reading every title
+    // again (an edit and a lending run their list twice).
+    struct Listenstand {
+        const db::Database* datenbank = nullptr;
+        QString sql;
+        QVariantList werte;
+        QString sortierung;
+        QString sechstesFeld;
+        long long schreiben = -1;
+        long long rollbacks = -1;
+        long long schema = -1;
+        long long version = -1;
+        bool operator==(const Listenstand&) const = default;
+    };
+    std::optional<Listenstand> m_listenstand;
+    vb::ListRows m_listenzeilen;
     std::optional<QPoint> m_ziehPunkt;  // the last press on the window's own surface
     bool m_zieht = false;  // the button went down on the surface, not on a control
     bool m_entladen = false;

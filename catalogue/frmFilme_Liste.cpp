@@ -162,9 +162,29 @@ void frmFilme::przListeFüllen()
     const bool wer = ini.sechstesFeld == QLatin1String("W");
     const bool anzahl = ini.sechstesFeld == QLatin1String("A");
     if ((kf || fk) && (wer || anzahl)) {
-        vb::ListRows zeilen;
-        zeilenLesen(datenbank.get(), ListenSQL, ListenWerte, "Titel", wer ? "Wer" : "Anzahl", kf, zeilen);
-        c.lfListe->addItems(std::move(zeilen));
+        std::optional<Listenstand> stand;
+        if (datenbank) {
+            try {
+                // Taken before the rows: a commit while they are read shows next time.
+                stand = Listenstand{datenbank.get(), ListenSQL, ListenWerte, ini.sortierung, ini.sechstesFeld,
+                                    datenbank->writes(), datenbank->rollbacks(), datenbank->schemaChanges(),
+                                    datenbank->dataVersion()};
+            } catch (const db::DbError&) {
+            }
+        }
+        if (stand && stand == m_listenstand && c.lfListe->count() == 0) {
+            c.lfListe->addItems(m_listenzeilen);
+        } else {
+            m_listenstand.reset();
+            m_listenzeilen = {};
+            vb::ListRows zeilen;
+            if (zeilenLesen(datenbank.get(), ListenSQL, ListenWerte, "Titel", wer ? "Wer" : "Anzahl", kf, zeilen)
+                && stand) {
+                m_listenstand = stand;
+                m_listenzeilen = zeilen;
+            }
+            c.lfListe->addItems(std::move(zeilen));
+        }
     }
     // An empty or failed selection shows "0", never the count of the list before.
     c.lbAnzahlSel->setText(QString::number(c.lfListe->count()));

@@ -100,7 +100,7 @@ void frmFilme::przDBÖffnen()
     if (!katalogOffen(pfad)) {
         rsFilme.reset();
         datenbank.reset();
-        m_kombiwerte.vergessen();
+        gelesenesVergessen();
         try {
             datenbank = db::Database::open(pfad);
         } catch (const db::DbError&) {
@@ -187,7 +187,15 @@ void frmFilme::przclose()
     rsVersion.reset();
     rsUnterordner.reset();
     datenbank.reset();
+    gelesenesVergessen();
+}
+
+// What was kept of the catalogue belongs to the connection that read it.
+void frmFilme::gelesenesVergessen()
+{
     m_kombiwerte.vergessen();
+    m_listenstand.reset();
+    m_listenzeilen = {};
 }
 
 void frmFilme::przUnloadMe()

@@ -154,7 +154,9 @@ long long& Database::writesOf(const char* table)
 
 void Database::onWrite(void* self, int, const char*, const char* table, long long)
 {
-    ++static_cast<Database*>(self)->writesOf(table);
+    auto* database = static_cast<Database*>(self);
+    ++database->writesOf(table);
+    ++database->m_allWrites;
 }
 
 const long long& Database::tableWrites(const QString& table)

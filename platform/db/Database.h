@@ -126,6 +126,8 @@ public:
     // written; the count lives as long as the connection. Writes to other
     // tables leave it alone, so that what was read from this table stays good.
     const long long& tableWrites(const QString& table);
+    // The same over every table.
+    long long writes() const { return m_allWrites; }
     // Tables created, dropped or altered through this connection.
     long long schemaChanges() const { return m_schemaChanges; }
 
@@ -164,6 +166,7 @@ private:
     unsigned long long m_inode = 0;
     long long m_rollbacks = 0;
     long long m_schemaChanges = 0;
+    long long m_allWrites = 0;
     // Rows written per table, by the table's name in ASCII lower case; a node
     // keeps its place, so that a cursor may hold on to its count.
     std::unordered_map<std::string, long long> m_writes;

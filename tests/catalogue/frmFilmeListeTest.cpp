@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sqlite3.h>
 
 using namespace testing_support;
@@ -411,6 +413,75 @@ TEST(Przlesen, RebuildsTheWholeListWhenItWasShown)
     erwartet.insert(erwartet.indexOf("Der Pate"), "Brazil");
     EXPECT_EQ(k.titel(), erwartet);
 }
+
+namespace {
+
+// Between a list and its run again (przlesen): what changes, and a row of the
+// title the list then shows.
+struct Wiederholung {
+    const char* name;
+    std::function<void(Filmkatalog&, frmFilme&)> liste;
+    std::function<void(Filmkatalog&, frmFilme&)> ändern;
+    QString erwartet;
+};
+
+class NochEinmal : public ::testing::TestWithParam<Wiederholung> {};
+
+}  // namespace
+
+// A selection run again shows the catalogue and the settings as they are then,
+// whoever wrote what in between; with nothing written it shows the same rows.
+TEST_P(NochEinmal, AListRunAgainShowsTheCatalogueAsItIsThen)
+{
+    const auto& fall = GetParam();
+    Filmkatalog k;
+    frmFilme& f = k.fenster();
+    fall.liste(k, f);
+    const QStringList vorher = k.zeilen();
+    fall.ändern(k, f);
+    f.przlesen();
+    const QString titel = fall.erwartet.section(QLatin1Char('\t'), 0, 0);
+    EXPECT_EQ(k.zeilen().filter(QRegularExpression("^" + QRegularExpression::escape(titel) + "\t")),
+              QStringList{fall.erwartet});
+    if (QString::fromUtf8(fall.name) == QLatin1String("NichtsGeschrieben"))
+        EXPECT_EQ(k.zeilen(), vorher);
+    else
+        EXPECT_NE(k.zeilen(), vorher);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Przlesen, NochEinmal,
+    ::testing::Values(
+        Wiederholung{"NichtsGeschrieben", [](Filmkatalog&, frmFilme& f) { f.c.Alle->click(); },
+                     [](Filmkatalog&, frmFilme&) {},
+                     zeile({"Mask", "Musik" + b(13), "MP3" + b(11), "3   ", "D" + b(17), "-" + b(14)})},
+        Wiederholung{"EinAnderesProgramm", [](Filmkatalog&, frmFilme& f) { f.c.Alle->click(); },
+                     [](Filmkatalog& k, frmFilme&) { k.ausführen("UPDATE Filme SET Format = 'Zip' WHERE Titel = 'Mask'"); },
+                     zeile({"Mask", "Musik" + b(13), "Zip" + b(11), "3   ", "D" + b(17), "-" + b(14)})},
+        Wiederholung{"DasFensterSelbst", [](Filmkatalog&, frmFilme& f) { f.c.Alle->click(); },
+                     [](Filmkatalog&, frmFilme& f) {
+                         f.datenbank->execute(QStringLiteral("UPDATE Filme SET Wer = 'Eva' WHERE Titel = 'Mask'"));
+                     },
+                     zeile({"Mask", "Musik" + b(13), "MP3" + b(11), "3   ", "D" + b(17), "Eva" + b(12)})},
+        Wiederholung{"EineEinstellung", [](Filmkatalog&, frmFilme& f) { f.c.Alle->click(); },
+                     [](Filmkatalog& k, frmFilme& f) {
+                         cdIniSchreiben(k.folder, "[Funktionen]\r\nSortierung=FK\r\n6tes Feld=W\r\n");
+                         f.przAktualisieren();
+                     },
+                     zeile({"Mask", "MP3" + b(11), "Musik" + b(13), "3   ", "D" + b(17), "-" + b(14)})},
+        Wiederholung{"EinUnterordnerDerSuche",
+                     [](Filmkatalog&, frmFilme& f) {
+                         // The word the search dialog leaves for przlesen.
+                         f.c.tfVolltextsucheTitel->setText("Teil");
+                         f.przlesen();
+                     },
+                     [](Filmkatalog&, frmFilme& f) {
+                         f.datenbank->execute(
+                             QStringLiteral("INSERT INTO Unterordner (Titel, Titel2, Format, Qualität, Mappe, Wer, "
+                                            "Cat) VALUES ('Mask', 'Mask Teil 9', 'CD', '3', 'D', '-', 'Musik')"));
+                     },
+                     zeile({"Mask", "Musik" + b(13), "CD" + b(12), "3   ", "D" + b(17), "-" + b(14)})}),
+    [](const auto& fallInfo) { return std::string(fallInfo.param.name); });
 
 TEST(Przlesen, LeavesAListThatIsNoSelectionAloneAndRunsTheViewOfItsBox)
 {

@@ -249,6 +249,7 @@ TEST(Database, CountsEachTablesWritesAndStillEmptiesAndDropsTables)
     database->execute(QStringLiteral("INSERT INTO Ausleihe SELECT * FROM Filme"));
     EXPECT_EQ(filme, 4);
     EXPECT_EQ(ausleihe, 3);
+    EXPECT_EQ(database->writes(), 7);
     const long long schema = database->schemaChanges();
     database->execute(QStringLiteral("DELETE FROM Filme"));
     EXPECT_EQ(filme, 7);
