@@ -13,11 +13,15 @@
 // against the bare save with its commit, the bare fill of the list the window
 // then shows (the same statement stepped into the same row strings) and the
 // saved row read.
+// Then the saved title edited (its format; its sub-entries follow its name)
+// until the window shows it again, against the same statements in one bare
+// transaction and the same bare fill; and, after a row written into the
+// lending log, one step to the next title until it shows.
 // Usage: bench_speichern [entries=50000] [rounds=3] [titles=100000]
 // Prints the medians, the ratios (goals: within 2 at N = 50,000 with 500 taken
-// names for the save, within 2 at N = 10,000 for the whole click), the whole
+// names for the save, within 2 at N = 10,000 for the whole clicks), the whole
 // click without the list fill (which grows with the titles only as far as
-// showing the list needs) and the peak resident set.
+// showing the list needs), the step and the peak resident set.
 #include "bench/Grundlinie.h"
 #include "bench/Fensterbank.h"
 #include "catalogue/frmFilme.h"
@@ -174,7 +178,7 @@ int main(int argc, char** argv)
     frmFilme& f = *hauptfenster;
 
     const QStringList vergeben = gespeicherteNamen(bank.path, doppelt);
-    std::vector<double> speichern, ganz, liste, bar, barGanz;
+    std::vector<double> speichern, ganz, liste, bar, barGanz, editieren, barEditieren, schritt;
     int umbenannt = 0;
     bool gescheitert = false;  // a failed save measures nothing: the status says so
     for (int r = 0; r < runden; ++r) {
@@ -205,9 +209,33 @@ int main(int argc, char** argv)
         }
         speichern.push_back(stoppuhr.commitMs);
         ganz.push_back(gesamt);
-        // The window's own fill of the list that the click filled again.
+        // The window's own fill of the list that the click filled again (read
+        // anew: a write in between, as a lending writes its log row).
+        const auto ausleihen = [&] {
+            f.datenbank->execute(
+                QStringLiteral("INSERT INTO Ausleihe (Titel, Wer, AusDT) VALUES (?, 'Eva', '01.12.2026')"), {neu});
+        };
+        ausleihen();
         liste.push_back(bench::messen([&] {
             f.przAlleListe();
+            QApplication::processEvents();
+        }));
+
+        f.c.tfTitel2->setText(neu);
+        f.przAnzeige3();
+        f.c.tfFormat->setText(QStringLiteral("BD"));
+        editieren.push_back(bench::messen([&] {
+            f.cmdEdit_Click();
+            QApplication::processEvents();
+        }));
+        if (!stoppuhr.letzte.contains(QLatin1String("wurde editiert!")) || f.c.tfFormat->text() != u"BD") {
+            std::fprintf(stderr, "edit failed: %s\n", qPrintable(stoppuhr.letzte));
+            gescheitert = true;
+        }
+
+        ausleihen();
+        schritt.push_back(bench::messen([&] {
+            f.cmdVor_Click();
             QApplication::processEvents();
         }));
     }
@@ -224,12 +252,22 @@ int main(int argc, char** argv)
         const bench::Speicherzeiten z =
             barSpeichern(bank.path, neu, einträge(1000 + r, n, doppelt, vergeben), &barUmbenannt);
         bar.push_back(z.bisCommit);
-        barGanz.push_back(z.gesamt + bench::messen([&] {
+        const auto zeigen = [&] {
             const QStringList alle = lesen.liste(listenSql, {});
             barZeilen = int(alle.size());
             bench::sink = bench::sink + alle.size()
                           + lesen.liste(QStringLiteral("SELECT * FROM Filme WHERE Titel = ?"), {neu}).size();
-        }));
+        };
+        barGanz.push_back(z.gesamt + bench::messen(zeigen));
+        barEditieren.push_back(bench::barSpeichern(bank.path, [&](sqlite3* db) {
+                                   bench::einmal(db, "UPDATE Filme SET Format = 'BD' WHERE Titel = ?",
+                                                 [&](sqlite3_stmt* st) { bench::textBinden(st, 1, neu); });
+                                   bench::einmal(db,
+                                                 "UPDATE Unterordner SET Mappe = '-', Wer = '-', Titel = ?1 "
+                                                 "WHERE Titel = ?1 COLLATE DEUTSCH",
+                                                 [&](sqlite3_stmt* st) { bench::textBinden(st, 1, neu); });
+                               }).gesamt
+                               + bench::messen(zeigen));
     }
     const double s = bench::median(speichern);
     const double b = bench::median(bar);
@@ -245,6 +283,11 @@ int main(int argc, char** argv)
                 bg, g / bg, zeilen);
     std::printf("the whole click less the list %8.1f   (the list alone %.1f)\n", g - bench::median(liste),
                 bench::median(liste));
+    const double e = bench::median(editieren);
+    const double be = bench::median(barEditieren);
+    std::printf("an edit, the whole click (ms) %8.1f   bare %8.1f   ratio %.2f   (goal <= 2)\n", e, be, e / be);
+    std::printf("a step after a lending (ms)   %8.1f   (the next title shown and marked in the list)\n",
+                bench::median(schritt));
     std::printf("peak resident set (MB)        %8.1f\n", double(bench::peakRssKb()) / 1024.0);
     if (umbenannt != doppelt || barUmbenannt != doppelt) {
         std::fprintf(stderr, "renamed %d and %d of %d taken names\n", umbenannt, barUmbenannt, doppelt);

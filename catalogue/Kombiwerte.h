@@ -27,9 +27,10 @@ public:
     const QStringList& einträge(db::Database& datenbank, const QString& tabelle, const QString& spalte);
 
     // What a write of the window changes in Filme: begun inside its
-    // transaction before the first write, told every row before it is changed
-    // or deleted and after it was added or changed, taken over (übernehmen)
-    // right after the commit.
+    // transaction before the first write, told every row whose values it
+    // changes, before it is changed or deleted and after it was added or
+    // changed, and taken over (übernehmen) as the last step before the commit.
+    // A commit that fails rolls back, and the entries are read anew.
     class Nachtrag {
     public:
         void vorher(long long zeile);

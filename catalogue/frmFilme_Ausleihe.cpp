@@ -143,8 +143,8 @@ void frmFilme::back_Click()
                                    + db::kollation(),
                                {titel, katalog::oder(c.tfMappe->text(), "-"), gespeicherterTitel});
         }
-        transaktion.commit();
         m_kombiwerte.übernehmen(nachtrag);
+        transaktion.commit();
     } catch (const db::DbError&) {
         katalog::pufferVerwerfen(rsFilme.get());
         speichernFehler(titel, QStringLiteral("Fehler"), speichernGrund(titel, false, m_angezeigterFilm));

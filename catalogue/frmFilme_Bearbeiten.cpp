@@ -242,8 +242,8 @@ bool frmFilme::przSpeichern()
                                     katalog::eintragTeilen(eintrag).größe, QStringLiteral("-")});
             }
         }
-        transaktion.commit();
         m_kombiwerte.übernehmen(nachtrag);
+        transaktion.commit();
     } catch (const db::DbError&) {
         pufferVerwerfen(rsFilme.get());
         UmbenannteUnterordner = 0;
@@ -331,8 +331,8 @@ bool frmFilme::przEditieren(const std::function<void()>& imSchreiben, const QStr
         nachtrag.nachher(m_angezeigterFilm);
         if (imSchreiben)
             imSchreiben();
-        transaktion.commit();
         m_kombiwerte.übernehmen(nachtrag);
+        transaktion.commit();
     } catch (const db::DbError&) {
         pufferVerwerfen(rsFilme.get());
         speichernFehler(titel, QStringLiteral("Fehler"), speichernGrund(neuerTitel, true, m_angezeigterFilm));
@@ -386,8 +386,8 @@ void frmFilme::Löschen_Click()
         if (mitUnterordnern)
             datenbank->execute(QStringLiteral("DELETE FROM Unterordner WHERE Titel = ?") + kollation(), {titel});
         rsFilme->deleteCurrent();
-        transaktion.commit();
         m_kombiwerte.übernehmen(nachtrag);
+        transaktion.commit();
     } catch (const db::DbError&) {
         m_services.messages->msgBox(QStringLiteral("Sorry '") + titel + QStringLiteral("' kann nicht gelöscht werden!"),
                                     sys::mb::Critical, QStringLiteral("Löschen"));

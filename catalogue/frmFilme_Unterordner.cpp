@@ -130,8 +130,8 @@ bool frmFilme::przSpeichernUnterordner()
         if (!eltern.ok || eltern.changes == 0)
             throw db::DbError(eltern.ok ? db::ErrNoCurrentRecord : eltern.code,
                               QStringLiteral("Kein Titel '%1' für den Unterordner.").arg(UnterordnerTitel));
-        transaktion.commit();
         m_kombiwerte.übernehmen(nachtrag);
+        transaktion.commit();
     } catch (const db::DbError&) {
         katalog::pufferVerwerfen(rsUnterordner.get());
         speichernFehler(name, QStringLiteral("Speichern"), titelGrund(name, true, 0));
