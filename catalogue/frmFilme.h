@@ -402,6 +402,10 @@ private:
     };
     QStringList panelStand() const;
     static QStringList leererStand();
+    enum class Eingabe { Keine, Titel, NeuerTitel, Unterordner, NeuerUnterordner };
+    Eingabe eingabe() const;
+    bool eingabeSpeichern(Eingabe art);
+    bool ausleiheSpeichern();
 
     // The info box. A long text is laid out anew with every fill, so a lookup
     // that clears the panel and shows the record it showed before does not
@@ -422,10 +426,6 @@ private:
     bool m_infoGültig = false;   // the box holds what infoZeigen put there, unchanged since
     QString m_infoGesetzt;       // ... the text it was given
     QString m_infoText;          // ... and the text the box gives back for it
-    enum class Eingabe { Keine, Titel, NeuerTitel, Unterordner, NeuerUnterordner };
-    Eingabe eingabe() const;
-    bool eingabeSpeichern(Eingabe art);
-    bool ausleiheSpeichern();
 
     // The windows that exist once, kept by the context.
     QPointer<frmSucheTitel>& m_frmSucheTitel;
