@@ -163,7 +163,9 @@ int main(int argc, char** argv)
         f.datenbank->execute(QStringLiteral("DELETE FROM Unterordner WHERE Titel = ?"), {titel});
         f.datenbank->execute(QStringLiteral("DELETE FROM Filme WHERE Titel = ?"), {titel});
     }
-    // The bare showing of the info text: a text box of the info box's size and font.
+    // The bare showing of the info text: a text box of the info box's size and
+    // font (the window's box emptied first, so that the peak is not of both).
+    f.Neu_Click();
     QTextEdit kasten;
     kasten.setAcceptRichText(false);
     kasten.setFont(f.c.tfInfo->font());
