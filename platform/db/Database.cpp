@@ -408,6 +408,11 @@ QStringList Database::columnNames(const QString& table)
     return names;
 }
 
+long long Database::totalChanges() const
+{
+    return sqlite3_total_changes64(m_db);
+}
+
 long long Database::lastInsertRowid() const
 {
     return sqlite3_last_insert_rowid(m_db);

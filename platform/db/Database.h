@@ -115,6 +115,8 @@ public:
     bool hasTable(const QString& name);
     QStringList columnNames(const QString& table);
 
+    // Rows changed by this connection since it was opened (any statement or cursor).
+    long long totalChanges() const;
     long long lastInsertRowid() const;
     // Transactions and savepoints rolled back on this connection: their writes
     // are gone although tableWrites() counted them.
