@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace katalog {
 
@@ -91,12 +92,20 @@ Kombiwerte::Stempel Kombiwerte::stempel(db::Database& datenbank, const QString& 
 const QStringList& Kombiwerte::einträge(db::Database& datenbank, const QString& tabelle, const QString& spalte)
 {
     Spalte& s = m_spalten[schlüssel(tabelle, spalte)];
-    const Stempel jetzt = stempel(datenbank, tabelle);
-    if (!s.gültig || !(s.stand == jetzt)) {
+    std::optional<Stempel> jetzt;
+    try {
+        jetzt = stempel(datenbank, tabelle);
+    } catch (const db::DbError&) {
+    }
+    if (!jetzt || !s.gültig || !(s.stand == *jetzt)) {
         s.tabelle = tabelle;
         s.spalte = spalte;
-        s.stand = jetzt;
         lesen(datenbank, s);
+        // Without the table's state the entries are read again next time.
+        if (jetzt)
+            s.stand = *jetzt;
+        else
+            s.gültig = false;
     }
     return s.einträge;
 }
@@ -162,11 +171,18 @@ void Kombiwerte::nachprüfen(db::Database& datenbank, Spalte& s, const Wert& w)
     }
 }
 
+// A note that cannot read what it needs takes over nothing: the entries are
+// then read again at their next use, and the write goes on unharmed.
 Kombiwerte::Nachtrag Kombiwerte::nachtragen(db::Database& datenbank)
 {
     Nachtrag n;
     n.m_datenbank = &datenbank;
-    const Stempel vorher = stempel(datenbank, QStringLiteral("Filme"));
+    Stempel vorher;
+    try {
+        vorher = stempel(datenbank, QStringLiteral("Filme"));
+    } catch (const db::DbError&) {
+        return n;
+    }
     n.m_vorher = vorher.schreiben;
     n.m_rollbacks = vorher.rollbacks;
     n.m_schema = vorher.schema;
@@ -187,14 +203,18 @@ Kombiwerte::Nachtrag::Schritt& Kombiwerte::Nachtrag::schritt(long long zeile)
     return m_schritte.back();
 }
 
-Kombiwerte::Nachtrag::Zeile Kombiwerte::Nachtrag::lesen(long long zeile) const
+Kombiwerte::Nachtrag::Zeile Kombiwerte::Nachtrag::lesen(long long zeile)
 {
     Zeile z;
     z.gelesen = true;
     if (m_spalten.isEmpty())
         return z;
-    const QVariantList werte = zeileLesen(*m_datenbank, m_spalten, zeile);
-    z.werte.assign(werte.begin(), werte.end());
+    try {
+        const QVariantList werte = zeileLesen(*m_datenbank, m_spalten, zeile);
+        z.werte.assign(werte.begin(), werte.end());
+    } catch (const db::DbError&) {
+        m_spalten.clear();
+    }
     z.werte.resize(size_t(m_spalten.size()));
     return z;
 }
@@ -219,8 +239,12 @@ void Kombiwerte::übernehmen(const Nachtrag& n)
     const Stempel vorher{&datenbank, n.m_vorher, n.m_rollbacks, n.m_schema, n.m_version};
     // Nobody else could commit while the write held its transaction: the
     // file's version is still the one it began with.
-    Stempel danach = stempel(datenbank, QStringLiteral("Filme"));
-    danach.version = n.m_version;
+    const Stempel danach{&datenbank, datenbank.tableWrites(QStringLiteral("Filme")), datenbank.rollbacks(),
+                         datenbank.schemaChanges(), n.m_version};
+    // A write that was partly taken back, or that changed tables, is no
+    // sum of its rows.
+    if (danach.rollbacks != vorher.rollbacks || danach.schema != vorher.schema)
+        return;
     for (int i = 0; i < n.m_spalten.size(); ++i) {
         Spalte& s = m_spalten[schlüssel(QStringLiteral("Filme"), n.m_spalten[i])];
         if (!s.gültig || !(s.stand == vorher))

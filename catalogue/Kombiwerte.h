@@ -47,7 +47,7 @@ public:
             Zeile nachher;
             long long zeile = 0;
         };
-        Zeile lesen(long long zeile) const;
+        Zeile lesen(long long zeile);
         Schritt& schritt(long long zeile);
 
         db::Database* m_datenbank = nullptr;

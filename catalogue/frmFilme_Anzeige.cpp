@@ -408,6 +408,9 @@ void frmFilme::infoZeigen(const QString& text)
     c.tfInfo->setPlainText(text);
     m_infoGesetzt = text;
     m_infoText = c.tfInfo->toPlainText();
+    // Mostly the same text: kept once.
+    if (m_infoText == m_infoGesetzt)
+        m_infoText = m_infoGesetzt;
     m_infoGültig = true;
 }
 
