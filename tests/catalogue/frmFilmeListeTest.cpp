@@ -377,6 +377,17 @@ TEST(Kombis, AnEmptyCatalogueLeavesEveryBoxEmpty)
 
 namespace {
 
+// The connection may no longer read the file's version (the statement refused).
+void versionVerweigern(sqlite3* verbindung)
+{
+    sqlite3_set_authorizer(
+        verbindung,
+        [](void*, int action, const char* was, const char*, const char*, const char*) {
+            return action == SQLITE_PRAGMA && was && std::strcmp(was, "data_version") == 0 ? SQLITE_DENY : SQLITE_OK;
+        },
+        nullptr);
+}
+
 // A column without a type holds numbers, texts and blobs, as rows written
 // by other programs may.
 struct Gemischt {
@@ -456,12 +467,7 @@ TEST(Kombiwerte, WhatCannotBeReadIsReadAgainNextTime)
 
     // Without the file's version (the statement refused) nothing is kept.
     ASSERT_EQ(k.einträge(*g.d, filme, QStringLiteral("Format")), g.gelesen());
-    sqlite3_set_authorizer(
-        g.d->handle(),
-        [](void*, int action, const char* was, const char*, const char*, const char*) {
-            return action == SQLITE_PRAGMA && was && std::strcmp(was, "data_version") == 0 ? SQLITE_DENY : SQLITE_OK;
-        },
-        nullptr);
+    versionVerweigern(g.d->handle());
     {
         db::Database::Transaction t(*g.d);
         katalog::Kombiwerte::Nachtrag n = k.nachtragen(*g.d);
@@ -649,12 +655,7 @@ TEST(Przlesen, WithoutTheFilesVersionEveryRunReadsTheCatalogue)
     Filmkatalog k;
     frmFilme& f = k.fenster();
     f.c.Alle->click();
-    sqlite3_set_authorizer(
-        f.datenbank->handle(),
-        [](void*, int action, const char* was, const char*, const char*, const char*) {
-            return action == SQLITE_PRAGMA && was && std::strcmp(was, "data_version") == 0 ? SQLITE_DENY : SQLITE_OK;
-        },
-        nullptr);
+    versionVerweigern(f.datenbank->handle());
     f.przlesen();
     EXPECT_EQ(k.titel(), alleTitel());
     k.ausführen("INSERT INTO Filme (Titel, Format) VALUES ('Brazil', 'Beta')");
