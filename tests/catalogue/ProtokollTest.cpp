@@ -61,6 +61,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {"CREATE TABLE F2 AS SELECT * FROM Filme", "DROP TABLE Filme", "ALTER TABLE F2 RENAME TO Filme"},
                     "Übergangen: das Suchen des Titels - 'PrimaryKey' ist kein Index der Tabelle 'Filme'. (3800)",
                     false},
+        // The combo boxes, filled from the titles' values.
+        Schadenfall{"CategoryColumnMissing",
+                    {"ALTER TABLE Filme DROP COLUMN Cat"},
+                    "Die Auswahl von Cat endet nach 0 Einträgen: no such column: Cat",
+                    false},
         // The start, which opens the sub-entries' table.
         Schadenfall{"SubEntryTableMissing",
                     {"DROP TABLE Unterordner"},
