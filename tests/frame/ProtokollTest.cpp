@@ -1,10 +1,11 @@
-// What the frame passes over: a combo box fill that fails part way, a typed
-// text that is no pattern, an upgrade statement that a catalogue does not
-// take. The user sees what he saw before; the log says what was passed over
-// and why once QT_LOGGING_RULES turns "rondavex.frame" on, and nothing without.
+// What the frame passes over: a typed text that is no pattern, an upgrade
+// statement that a catalogue does not take. The user sees what he saw before;
+// the log says what was passed over and why once QT_LOGGING_RULES turns
+// "rondavex.frame" on, and nothing without. (A combo box fill that fails part
+// way: FillComboTest.)
 #include "frame/Eingabekombi.h"
-#include "frame/FillCombo.h"
 #include "frame/Schemaupgrade.h"
+#include "platform/vb/VbControls.h"
 #include "tests/frame/Katalogfixture.h"
 #include "tests/support/Doubles.h"
 #include "tests/support/Kombis.h"
@@ -14,37 +15,11 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
-#include <functional>
-
 using namespace testing_support;
 
 namespace {
 
-struct Rahmenfall {
-    const char* name;
-    std::function<void()> lauf;  // what the user does, with what he sees checked
-    const char* gesagt;          // the warning that names what was passed over and why
-};
-
-void PrintTo(const Rahmenfall& fall, std::ostream* os)
-{
-    *os << fall.name;
-}
-
-class Uebergangen : public ::testing::TestWithParam<Rahmenfall> {};
-
-void auswahlFuellen()
-{
-    TempFolder folder;
-    auto d = db::Database::create(folder.file("k.mdb"));
-    d->execute("CREATE TABLE t (a, b)");
-    d->execute("INSERT INTO t VALUES ('eins', 1), ('zwei', 2), ('drei', 3)");
-    vb::ComboBox box;
-    box.setObjectName("cmbFormat1");
-    // The third row's value overflows.
-    FillCombo(box, *d, "SELECT CASE WHEN b = 3 THEN abs(b - 9223372036854775807 - 4) ELSE a END FROM t");
-    EXPECT_EQ(einträge(&box), QStringList({"eins", "zwei"}));
-}
+class Uebergangen : public ::testing::TestWithParam<Uebergangsfall> {};
 
 void musterTippen()
 {
@@ -73,17 +48,13 @@ void altenKatalogHeben()
 
 TEST_P(Uebergangen, TheUserSeesWhatHeSawAndTheLogSaysWhyOnlyWhenTurnedOn)
 {
-    const QStringList warnungen = gesagt("rondavex.frame", GetParam().lauf);
-    EXPECT_FALSE(warnungen.filter(GetParam().gesagt).isEmpty()) << warnungen.join('\n').toStdString();
+    sagtNurEingeschaltet("rondavex.frame", GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rahmen, Uebergangen,
-    ::testing::Values(
-        Rahmenfall{"AComboFillThatFailsPartWay", auswahlFuellen,
-                   "Die Auswahlliste cmbFormat1 zeigt nur die 2 Einträge vor dem Fehler: integer overflow"},
-        Rahmenfall{"ATypedTextThatIsNoPattern", musterTippen,
-                   "Das Getippte [ ist kein Muster; es wählt keinen Eintrag: Ungültige Musterzeichenfolge"},
-        Rahmenfall{"AnUpgradeStatementTheCatalogueDoesNotTake", altenKatalogHeben,
-                   "Übergangen: ALTER TABLE Design DROP COLUMN TextFarbe - "}),
-    [](const auto& i) { return std::string(i.param.name); });
+    ::testing::Values(Uebergangsfall{"ATypedTextThatIsNoPattern", musterTippen,
+                                     "Das Getippte [ ist kein Muster; es wählt keinen Eintrag: Ungültige Musterzeichenfolge"},
+                      Uebergangsfall{"AnUpgradeStatementTheCatalogueDoesNotTake", altenKatalogHeben,
+                                     "Übergangen: ALTER TABLE Design DROP COLUMN TextFarbe - no such column"}),
+    fallname);

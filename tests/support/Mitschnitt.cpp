@@ -1,7 +1,6 @@
 #include "tests/support/Mitschnitt.h"
 
 #include <QLoggingCategory>
-#include <gtest/gtest.h>
 
 namespace testing_support {
 
@@ -61,6 +60,24 @@ QStringList gesagt(const char* kategorie, const std::function<void()>& lauf)
     const Mitschnitt an(Mitschnitt::Regeln::Eingeschaltet);
     lauf();
     return an.warnungen(kategorie);
+}
+
+void PrintTo(const Uebergangsfall& fall, std::ostream* os)
+{
+    *os << fall.name;
+}
+
+std::string fallname(const ::testing::TestParamInfo<Uebergangsfall>& fall)
+{
+    return fall.param.name;
+}
+
+void sagtNurEingeschaltet(const char* kategorie, const Uebergangsfall& fall)
+{
+    const QStringList warnungen = gesagt(kategorie, fall.lauf);
+    EXPECT_FALSE(warnungen.filter(QString::fromUtf8(fall.warnung)).isEmpty())
+        << "no warning of " << kategorie << " says \"" << fall.warnung << "\" among:\n"
+        << warnungen.join('\n').toStdString();
 }
 
 }  // namespace testing_support

@@ -6,7 +6,11 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <ostream>
+#include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace testing_support {
 
@@ -47,5 +51,20 @@ private:
 // "rondavex.*" turned on; the warnings of `kategorie` in that second run.
 // `lauf` builds what it needs afresh each time.
 QStringList gesagt(const char* kategorie, const std::function<void()>& lauf);
+
+// One case of a table of failures passed over: what the user does, with what
+// he sees checked in it, and the warning that must name what was passed over
+// and why.
+struct Uebergangsfall {
+    const char* name;
+    std::function<void()> lauf;
+    const char* warnung;
+};
+
+void PrintTo(const Uebergangsfall& fall, std::ostream* os);
+std::string fallname(const ::testing::TestParamInfo<Uebergangsfall>& fall);
+
+// Runs the case through gesagt() and checks that the category said its warning.
+void sagtNurEingeschaltet(const char* kategorie, const Uebergangsfall& fall);
 
 }  // namespace testing_support

@@ -11,24 +11,11 @@
 #include <QTableView>
 #include <gtest/gtest.h>
 
-#include <functional>
-
 using namespace testing_support;
 
 namespace {
 
-struct Werkzeugfall {
-    const char* name;
-    std::function<void()> lauf;  // what the user does, with what he sees checked
-    const char* gesagt;          // the warning that names what was passed over and why
-};
-
-void PrintTo(const Werkzeugfall& fall, std::ostream* os)
-{
-    *os << fall.name;
-}
-
-class Uebergangen : public ::testing::TestWithParam<Werkzeugfall> {};
+class Uebergangen : public ::testing::TestWithParam<Uebergangsfall> {};
 
 // Another program renames table Filme while the grid is open; the user scrolls
 // to a page not read yet.
@@ -71,14 +58,13 @@ void tabelleVerloren()
 
 TEST_P(Uebergangen, TheGridShowsWhatItCanAndTheLogSaysWhyOnlyWhenTurnedOn)
 {
-    const QStringList warnungen = gesagt("rondavex.tools", GetParam().lauf);
-    EXPECT_FALSE(warnungen.filter(GetParam().gesagt).isEmpty()) << warnungen.join('\n').toStdString();
+    sagtNurEingeschaltet("rondavex.tools", GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Werkzeuge, Uebergangen,
-    ::testing::Values(Werkzeugfall{"APageOfTheGridThatCannotBeRead", seiteVerloren,
-                                   "Die Zeilen ab 513 der Tabellen-Ansicht bleiben leer: no such table: Filme"},
-                      Werkzeugfall{"AGridWithoutTableFilme", tabelleVerloren,
-                                   "Die Tabellen-Ansicht bleibt leer: die Tabelle Filme lässt sich nicht lesen:"}),
-    [](const auto& i) { return std::string(i.param.name); });
+    ::testing::Values(Uebergangsfall{"APageOfTheGridThatCannotBeRead", seiteVerloren,
+                                     "Die Zeilen ab 513 der Tabellen-Ansicht bleiben leer: no such table: Filme"},
+                      Uebergangsfall{"AGridWithoutTableFilme", tabelleVerloren,
+                                     "Die Tabellen-Ansicht bleibt leer: die Tabelle Filme lässt sich nicht lesen:"}),
+    fallname);
