@@ -226,6 +226,7 @@ public:
     QWidget* fenster() override { return nullptr; }
     void przAktualisieren() override {}
     void przlesen() override {}
+    bool änderungenKlären() override { return true; }
     QString tfDBName() const override { return QStringLiteral("filme"); }
 };
 

@@ -1,17 +1,27 @@
 // Saving a scanned disc as a new title with N sub-entries, one in a hundred of
 // them a name already taken (half by a sub-entry of another title, half by an
 // earlier file of the same disc), on a catalogue of 100,000 titles (by
-// default): Speichern_Click up to the commit (SQLite's commit hook; the message
-// box is answered by a double), and separately the count, the refresh and the
-// list re-run that follow. Against one bare transaction through the SQLite C
-// API on a connection with our functions registered: the taken names' bytes
-// read into a hash set, the same title row, the same N sub-entry rows through
-// one prepared statement with the constant values bound once and the names
-// (a taken one renamed as the window renames it) and sizes bound per row, the
-// flag.
+// default) with the whole list shown: Speichern_Click up to the commit
+// (SQLite's commit hook; the message box is answered by a double), and the
+// whole click until the window shows the saved record (the count, the
+// refresh, the list run again, the record looked up, the events handled).
+// Against one bare transaction through the SQLite C API on a connection with
+// our functions registered: the taken names' bytes read into a hash set, the
+// same title row, the same N sub-entry rows through one prepared statement
+// with the constant values bound once and the names (a taken one renamed as
+// the window renames it) and sizes bound per row, the flag; the whole click
+// against the bare save with its commit, the bare fill of the list the window
+// then shows (the same statement stepped into the same row strings) and the
+// saved row read.
+// Then the saved title edited (its format; its sub-entries follow its name)
+// until the window shows it again, against the same statements in one bare
+// transaction and the same bare fill; and, after a row written into the
+// lending log, one step to the next title until it shows.
 // Usage: bench_speichern [entries=50000] [rounds=3] [titles=100000]
-// Prints the medians, the ratio (goal: within 2 at N = 50,000 with 500 taken
-// names), the whole click and the peak resident set.
+// Prints the medians, the ratios (goals: within 2 at N = 50,000 with 500 taken
+// names for the save, within 2 at N = 10,000 for the whole clicks), the whole
+// click without the list fill (which grows with the titles only as far as
+// showing the list needs), the step and the peak resident set.
 #include "bench/Grundlinie.h"
 #include "bench/Fensterbank.h"
 #include "catalogue/frmFilme.h"
@@ -102,7 +112,7 @@ quint64 schlüssel(const char* utf8, int bytes)
 // prepared insert whose constant values are bound once and whose name and size
 // are re-bound per row without a copy. A taken name gets the title in
 // brackets, then a number.
-double barSpeichern(const QString& pfad, const QString& titel, const QStringList& liste, int* umbenannt)
+bench::Speicherzeiten barSpeichern(const QString& pfad, const QString& titel, const QStringList& liste, int* umbenannt)
 {
     return bench::barSpeichern(pfad, [&](sqlite3* db) {
                std::unordered_set<quint64> vergeben;
@@ -144,8 +154,7 @@ double barSpeichern(const QString& pfad, const QString& titel, const QStringList
                sqlite3_finalize(s);
                bench::einmal(db, "UPDATE Filme SET Unterordner = '1' WHERE Titel = ?",
                              [&](sqlite3_stmt* st) { bench::textBinden(st, 1, titel); });
-           })
-        .bisCommit;
+           });
 }
 
 }  // namespace
@@ -169,12 +178,13 @@ int main(int argc, char** argv)
     frmFilme& f = *hauptfenster;
 
     const QStringList vergeben = gespeicherteNamen(bank.path, doppelt);
-    std::vector<double> speichern, danach, ganz, bar;
+    std::vector<double> speichern, ganz, liste, bar, barGanz, editieren, barEditieren, schritt;
     int umbenannt = 0;
     bool gescheitert = false;  // a failed save measures nothing: the status says so
     for (int r = 0; r < runden; ++r) {
+        const QString neu = QStringLiteral("Scan %1").arg(r);
         f.Neu_Click();
-        f.c.tfTitel->setText(QStringLiteral("Scan %1").arg(r));
+        f.c.tfTitel->setText(neu);
         f.c.tfFormat->setText(QStringLiteral("DVD"));
         f.c.tfAnzahl->setText(QStringLiteral("1"));
         f.c.tfSize->setText(QStringLiteral("4700"));
@@ -184,38 +194,108 @@ int main(int argc, char** argv)
         f.c.tfUnterordner->setText(QStringLiteral("1"));
         stoppuhr.start(f.datenbank->handle());
         f.Speichern_Click();
+        // The window shows the saved record once the events the click left are handled.
+        QApplication::processEvents();
         const double gesamt = double(stoppuhr.uhr.nsecsElapsed()) / 1e6;
         umbenannt = f.UmbenannteUnterordner;
         if (!stoppuhr.letzte.contains(QLatin1String("wurde gespeichert!")) || stoppuhr.commitMs < 0) {
             std::fprintf(stderr, "save failed: %s\n", qPrintable(stoppuhr.letzte));
             gescheitert = true;
         }
+        const vb::ListItem gezeigt = f.c.lfListe->currentItem();
+        if (f.c.tfTitel->text() != neu || !gezeigt || !gezeigt->text().startsWith(neu + u'\t')) {
+            std::fprintf(stderr, "the saved record is not shown\n");
+            gescheitert = true;
+        }
         speichern.push_back(stoppuhr.commitMs);
-        danach.push_back(gesamt - stoppuhr.commitMs);
         ganz.push_back(gesamt);
+        // The window's own fill of the list that the click filled again (read
+        // anew: a write in between, as a lending writes its log row).
+        const auto ausleihen = [&] {
+            f.datenbank->execute(
+                QStringLiteral("INSERT INTO Ausleihe (Titel, Wer, AusDT) VALUES (?, 'Eva', '01.12.2026')"), {neu});
+        };
+        ausleihen();
+        liste.push_back(bench::messen([&] {
+            f.przAlleListe();
+            QApplication::processEvents();
+        }));
+
+        f.c.tfTitel2->setText(neu);
+        f.przAnzeige3();
+        f.c.tfFormat->setText(QStringLiteral("BD"));
+        editieren.push_back(bench::messen([&] {
+            f.cmdEdit_Click();
+            QApplication::processEvents();
+        }));
+        if (!stoppuhr.letzte.contains(QLatin1String("wurde editiert!")) || f.c.tfFormat->text() != u"BD") {
+            std::fprintf(stderr, "edit failed: %s\n", qPrintable(stoppuhr.letzte));
+            gescheitert = true;
+        }
+
+        ausleihen();
+        schritt.push_back(bench::messen([&] {
+            f.cmdVor_Click();
+            QApplication::processEvents();
+        }));
     }
+    const QString listenSql = f.auswahl().sql;
+    const int zeilen = f.c.lfListe->count();
     // The bare rounds after the window's, so that no other connection's
     // write lands between the window's rounds.
     int barUmbenannt = 0;
+    int barZeilen = 0;
+    bench::Bar lesen(bank.path);
     for (int r = 0; r < runden; ++r) {
         barUmbenannt = 0;
-        bar.push_back(barSpeichern(bank.path, QStringLiteral("Bar %1").arg(r), einträge(1000 + r, n, doppelt, vergeben),
-                                   &barUmbenannt));
+        const QString neu = QStringLiteral("Bar %1").arg(r);
+        const bench::Speicherzeiten z =
+            barSpeichern(bank.path, neu, einträge(1000 + r, n, doppelt, vergeben), &barUmbenannt);
+        bar.push_back(z.bisCommit);
+        const auto zeigen = [&] {
+            const QStringList alle = lesen.liste(listenSql, {});
+            barZeilen = int(alle.size());
+            bench::sink = bench::sink + alle.size()
+                          + lesen.liste(QStringLiteral("SELECT * FROM Filme WHERE Titel = ?"), {neu}).size();
+        };
+        barGanz.push_back(z.gesamt + bench::messen(zeigen));
+        barEditieren.push_back(bench::barSpeichern(bank.path, [&](sqlite3* db) {
+                                   bench::einmal(db, "UPDATE Filme SET Format = 'BD' WHERE Titel = ?",
+                                                 [&](sqlite3_stmt* st) { bench::textBinden(st, 1, neu); });
+                                   bench::einmal(db,
+                                                 "UPDATE Unterordner SET Mappe = '-', Wer = '-', Titel = ?1 "
+                                                 "WHERE Titel = ?1 COLLATE DEUTSCH",
+                                                 [&](sqlite3_stmt* st) { bench::textBinden(st, 1, neu); });
+                               }).gesamt
+                               + bench::messen(zeigen));
     }
     const double s = bench::median(speichern);
     const double b = bench::median(bar);
+    const double g = bench::median(ganz);
+    const double bg = bench::median(barGanz);
     std::printf("titles                        %d, sub-entries per save %d (rounds %d)\n", bank.n, n, runden);
     if (zugang)
         std::printf("with an accessibility client listening\n");
     std::printf("names taken                   %d, renamed by the window %d, barely %d\n", doppelt, umbenannt,
                 barUmbenannt);
     std::printf("save up to the commit (ms)    %8.1f   bare %8.1f   ratio %.2f   (goal <= 2)\n", s, b, s / b);
-    std::printf("count, refresh, list (ms)     %8.1f\n", bench::median(danach));
-    std::printf("the whole click (ms)          %8.1f   ratio %.2f to the bare save\n", bench::median(ganz),
-                bench::median(ganz) / b);
+    std::printf("the whole click (ms)          %8.1f   bare %8.1f   ratio %.2f   (%d rows listed; goal <= 2)\n", g,
+                bg, g / bg, zeilen);
+    std::printf("the whole click less the list %8.1f   (the list alone %.1f)\n", g - bench::median(liste),
+                bench::median(liste));
+    const double e = bench::median(editieren);
+    const double be = bench::median(barEditieren);
+    std::printf("an edit, the whole click (ms) %8.1f   bare %8.1f   ratio %.2f   (goal <= 2)\n", e, be, e / be);
+    std::printf("a step after a lending (ms)   %8.1f   (the next title shown and marked in the list)\n",
+                bench::median(schritt));
     std::printf("peak resident set (MB)        %8.1f\n", double(bench::peakRssKb()) / 1024.0);
     if (umbenannt != doppelt || barUmbenannt != doppelt) {
         std::fprintf(stderr, "renamed %d and %d of %d taken names\n", umbenannt, barUmbenannt, doppelt);
+        gescheitert = true;
+    }
+    // The bare list holds the window's rows and the bare titles.
+    if (barZeilen != zeilen + runden) {
+        std::fprintf(stderr, "rows differ: window %d, bare %d\n", zeilen, barZeilen);
         gescheitert = true;
     }
     return gescheitert ? 1 : 0;

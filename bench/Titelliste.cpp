@@ -5,6 +5,8 @@
 // "Alle anzeigen" as a whole. Each against the same statements through the bare
 // SQLite C API on a connection with our functions registered, stepping every
 // row into the same row strings (combo entries as texts).
+// The window keeps what it read while nothing is written: before each round a
+// row is written (as a lending writes one), so that every round reads anew.
 // Usage: bench_titelliste [titles=100000] [rounds=5]
 // Prints the medians, the ratios (goal: each of a, b, c within 3) and the
 // process's peak resident set (goal: under 300 MB).
@@ -16,6 +18,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -52,8 +56,18 @@ int main(int argc, char** argv)
         return 1;
     frmFilme& f = *hauptfenster;
 
+    // Each round after a write, which leaves nothing read before good.
+    const auto neuGelesen = [&](const std::function<void()>& arbeit) {
+        std::vector<double> zeiten;
+        for (int r = 0; r < runden; ++r) {
+            f.datenbank->execute(QStringLiteral("UPDATE Filme SET Wer = Wer WHERE rowid = 1"));
+            zeiten.push_back(bench::messen(arbeit));
+        }
+        return median(zeiten);
+    };
+
     // (a) the whole list, painted once.
-    const double a = median(runden, [&] {
+    const double a = neuGelesen([&] {
         f.przAlleListe();
         f.c.lfListe->viewport()->repaint();
     });
@@ -61,11 +75,11 @@ int main(int argc, char** argv)
     const int zeilenA = f.c.lfListe->count();
 
     // (b) the combo fills.
-    const double b = median(runden, [&] { f.przCombosFüllen(); });
+    const double b = neuGelesen([&] { f.przCombosFüllen(); });
 
     // (c) a format filter click.
     const int vcd = f.c.cmbFormat->findText(QStringLiteral("VCD"));
-    const double c = median(runden, [&] {
+    const double c = neuGelesen([&] {
         f.c.cmbFormat->setCurrentIndex(vcd);
         emit f.c.cmbFormat->activated(vcd);
         f.c.lfListe->viewport()->repaint();
@@ -74,7 +88,7 @@ int main(int argc, char** argv)
     const QVariantList filterWerte = f.auswahl().werte;
     const int zeilenC = f.c.lfListe->count();
 
-    const double alle = median(runden, [&] {
+    const double alle = neuGelesen([&] {
         f.c.Alle->click();
         f.c.lfListe->viewport()->repaint();
     });

@@ -4,6 +4,7 @@
 // the small interfaces it implements (frame::Hauptfenster, scan::Katalogfenster,
 // katalog::Suchziel).
 #include "catalogue/Auswahl.h"
+#include "catalogue/Kombiwerte.h"
 #include "catalogue/Suchziel.h"
 #include "catalogue/frmFilme_Controls.h"
 #include "frame/Einstellungen.h"
@@ -325,6 +326,9 @@ private:
     void menüVerbinden();  // menu and button commands
     void bilderVerbinden();
     bool programmBeenden();
+    // The catalogue at `pfad` is open on this connection and may be written.
+    bool katalogOffen(const QString& pfad) const;
+    void gelesenesVergessen();
     // The window's title bar: the program's title and the open catalogue.
     static QString titelleiste(const QString& katalog);
     void Form_Resize();
@@ -334,7 +338,7 @@ private:
     // The columns of a catalogue table, for the sort terms of a selection;
     // none without a catalogue.
     QStringList tabellenSpalten(const QString& tabelle) const;
-    void kombiFüllen(std::initializer_list<vb::ComboBox*> kästen, const QString& sql);
+    void kombiFüllen(std::initializer_list<vb::ComboBox*> kästen, const char* spalte, const char* tabelle = "Filme");
     void spalteFiltern(const QString& spalte, const QString& wert);
     bool ansichtVerlassen(QAbstractButton* knopf);
     void filterKlick(vb::ComboBox* box, QLineEdit* versteckt, std::initializer_list<void (frmFilme::*)()> andereFüllen,
@@ -385,6 +389,24 @@ private:
     const sys::Services& m_services;
     katalog::Auswahl m_auswahl;
     katalog::Auswahl m_wortauswahl;
+    katalog::Kombiwerte m_kombiwerte;  // what the combo boxes list, kept between refreshes
+    // The title list as it was last read, and what from: a list run again with
+    // nothing written since takes these rows instead of reading every title
+    // again (an edit and a lending run their list twice).
+    struct Listenstand {
+        const db::Database* datenbank = nullptr;
+        QString sql;
+        QVariantList werte;
+        QString sortierung;
+        QString sechstesFeld;
+        long long schreiben = -1;
+        long long rollbacks = -1;
+        long long schema = -1;
+        long long version = -1;
+        bool operator==(const Listenstand&) const = default;
+    };
+    std::optional<Listenstand> m_listenstand;
+    vb::ListRows m_listenzeilen;
     std::optional<QPoint> m_ziehPunkt;  // the last press on the window's own surface
     bool m_zieht = false;  // the button went down on the surface, not on a control
     bool m_entladen = false;
@@ -420,6 +442,26 @@ private:
     Eingabe eingabe() const;
     bool eingabeSpeichern(Eingabe art);
     bool ausleiheSpeichern();
+
+    // The info box. A long text is laid out anew with every fill, so a lookup
+    // that clears the panel and shows the record it showed before does not
+    // fill the box again: within an InfoAufschub a clear waits for the next
+    // fill, and a fill with the text the box holds keeps the box as it is.
+    void infoLeeren();
+    void infoZeigen(const QString& text);
+    QString infoText() const;  // what the box holds for the panel
+    struct InfoAufschub {
+        explicit InfoAufschub(frmFilme& fenster);
+        ~InfoAufschub();
+        InfoAufschub(const InfoAufschub&) = delete;
+        InfoAufschub& operator=(const InfoAufschub&) = delete;
+        frmFilme& f;
+    };
+    int m_infoAufschub = 0;
+    bool m_infoLeer = false;     // a clear waits
+    bool m_infoGültig = false;   // the box holds what infoZeigen put there, unchanged since
+    QString m_infoGesetzt;       // ... the text it was given
+    QString m_infoText;          // ... and the text the box gives back for it
 
     // The windows that exist once, kept by the context.
     QPointer<frmSucheTitel>& m_frmSucheTitel;

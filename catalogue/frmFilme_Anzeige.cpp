@@ -5,6 +5,9 @@
 #include "platform/vb/Formular.h"
 #include "platform/vb/VbRuntime.h"
 
+#include <QScrollBar>
+#include <QTextCursor>
+
 #include <functional>
 
 namespace {
@@ -97,7 +100,7 @@ void frmFilme::przDatensatzAnzeigen()
         const QString info = feldText(feld("Info"));
         if (info != QLatin1String("-")) {
             c.tfInfo->setVisible(true);
-            c.tfInfo->setPlainText(info);
+            infoZeigen(info);
         }
     });
     schritt([&] { coverZeigen(feld("Cover")); });
@@ -170,7 +173,7 @@ void frmFilme::przUnterordnerAnzeigen()
         const QString info = feld("Info");
         c.tfInfo->setVisible(info != QLatin1String("-"));
         if (info != QLatin1String("-"))
-            c.tfInfo->setPlainText(info);
+            infoZeigen(info);
         coverZeigen(rsUnterordner->field(QStringLiteral("Cover")));
         const QString size = feld("Size");
         c.tfSize->setVisible(size != QLatin1String("0"));
@@ -207,7 +210,7 @@ void frmFilme::leeren(bool titelUndOrdner)
         c.tfWer->clear();
     }
     c.tfAnzahl->clear();
-    c.tfInfo->clear();
+    infoLeeren();
     for (QLineEdit* t : {c.tfdten, c.tfDatum, c.tfDatumAusleihe, c.tfCat})
         t->clear();
     c.tfCover->setText(QStringLiteral("-"));
@@ -228,7 +231,7 @@ void frmFilme::przLöschen1()
     m_neuanlage = Neuanlage::Keine;
     for (QLineEdit* t : {c.tfFormat, c.tfQualität, c.tfMappe, c.tfWer, c.tfAnzahl})
         t->clear();
-    c.tfInfo->clear();
+    infoLeeren();
     for (QLineEdit* t : {c.tfdten, c.tfDatum, c.tfDatumAusleihe, c.tfCat})
         t->clear();
     c.tfCover->setText(QStringLiteral("-"));
@@ -250,7 +253,7 @@ void frmFilme::przLöschen2()
     for (QLineEdit* t : {c.tfcmbFormat, c.tfcmbQualität, c.tfcmbMappe, c.tfcmbWer})
         t->clear();
     c.tfAnzahl->clear();
-    c.tfInfo->clear();
+    infoLeeren();
     for (QLineEdit* t : {c.tfdten, c.tfDatum, c.tfDatumAusleihe, c.tfCat})
         t->clear();
     c.tfCover->setText(QStringLiteral("-"));
@@ -293,7 +296,7 @@ void frmFilme::przSichtbar()
 
 void frmFilme::przUnterordnerModusEin()
 {
-    const QString info = c.tfInfo->toPlainText();
+    const QString info = infoText();
     c.tfInfo->setVisible(!(info == QLatin1String("-") || info.isEmpty()));
     for (QWidget* w : {static_cast<QWidget*>(c.cmdUnterordnerzurück), static_cast<QWidget*>(c.cmdCover2),
                        static_cast<QWidget*>(c.cmdNeu2), static_cast<QWidget*>(c.cmdSpeichern2),
@@ -375,7 +378,7 @@ QStringList frmFilme::panelStand() const
     QStringList stand;
     for (const QLineEdit* feld : standFelder())
         stand.append(feld->text());
-    stand.append(c.tfInfo->toPlainText());
+    stand.append(infoText());
     return stand;
 }
 
@@ -396,4 +399,52 @@ QStringList frmFilme::leererStand()
     for (int i = 0; i < Stand::Felder; ++i)
         stand.append(QString());
     return stand;
+}
+
+void frmFilme::infoLeeren()
+{
+    if (m_infoAufschub > 0) {
+        m_infoLeer = true;
+        return;
+    }
+    c.tfInfo->clear();
+}
+
+void frmFilme::infoZeigen(const QString& text)
+{
+    m_infoLeer = false;
+    if (m_infoGültig && text == m_infoGesetzt) {
+        // As a fill leaves the box: at the start. (Nothing to undo: any change
+        // since the fill would have ended m_infoGültig.)
+        c.tfInfo->setTextCursor(QTextCursor(c.tfInfo->document()));
+        c.tfInfo->verticalScrollBar()->setValue(0);
+        return;
+    }
+    c.tfInfo->setPlainText(text);
+    m_infoGesetzt = text;
+    m_infoText = c.tfInfo->toPlainText();
+    // Mostly the same text: kept once.
+    if (m_infoText == m_infoGesetzt)
+        m_infoText = m_infoGesetzt;
+    m_infoGültig = true;
+}
+
+QString frmFilme::infoText() const
+{
+    if (m_infoLeer)
+        return {};
+    return m_infoGültig ? m_infoText : c.tfInfo->toPlainText();
+}
+
+frmFilme::InfoAufschub::InfoAufschub(frmFilme& fenster) : f(fenster)
+{
+    ++f.m_infoAufschub;
+}
+
+frmFilme::InfoAufschub::~InfoAufschub()
+{
+    if (--f.m_infoAufschub == 0 && f.m_infoLeer) {
+        f.m_infoLeer = false;
+        f.c.tfInfo->clear();
+    }
 }

@@ -112,6 +112,8 @@ void frmFilme::back_Click()
             throw db::DbError(SQLITE_MISMATCH, QStringLiteral("Die Anzahl ist keine Zahl: %1").arg(c.tfAnzahl->text()));
 
         db::Database::Transaction transaktion(*datenbank);
+        katalog::Kombiwerte::Nachtrag nachtrag = m_kombiwerte.nachtragen(*datenbank);
+        nachtrag.vorher(m_angezeigterFilm);
         rsFilme->edit();
         rsFilme->setField(QStringLiteral("Titel"), titel);
         rsFilme->setField(QStringLiteral("Format"), c.tfFormat->text());
@@ -122,7 +124,7 @@ void frmFilme::back_Click()
         rsFilme->setField(QStringLiteral("Wer"), QStringLiteral("-"));
         rsFilme->setField(QStringLiteral("Cat"), c.tfCat->text());
         rsFilme->setField(QStringLiteral("Size"), c.tfSize->text());
-        const QString info = c.tfInfo->toPlainText();
+        const QString info = infoText();
         if (!info.isEmpty())
             rsFilme->setField(QStringLiteral("Info"), info);
         else if (gespeicherteInfo.isEmpty() || gespeicherteInfo == QLatin1String("-"))
@@ -132,6 +134,7 @@ void frmFilme::back_Click()
         rsFilme->setField(QStringLiteral("Dten"), katalog::oder(c.tfdten->text(), "-"));
         rsFilme->update();
         rsFilme->setBookmark(rsFilme->lastModified());
+        nachtrag.nachher(m_angezeigterFilm);
         przRückgabeEintragen(gespeicherterTitel, wer);
         przUnterordnerZurück(gespeicherterTitel, wer);
         if (mitUnterordnern) {
@@ -140,6 +143,7 @@ void frmFilme::back_Click()
                                    + db::kollation(),
                                {titel, katalog::oder(c.tfMappe->text(), "-"), gespeicherterTitel});
         }
+        m_kombiwerte.übernehmen(nachtrag);
         transaktion.commit();
     } catch (const db::DbError& e) {
         katalog::pufferVerwerfen(rsFilme.get());

@@ -221,6 +221,7 @@ bool frmFilme::przSpeichern()
         const QString heute = vb::dateText(m_services.clock->today());
 
         db::Database::Transaction transaktion(*datenbank);
+        katalog::Kombiwerte::Nachtrag nachtrag = m_kombiwerte.nachtragen(*datenbank);
         rsFilme->addNew();
         rsFilme->setField(QStringLiteral("Titel"), titel);
         rsFilme->setField(QStringLiteral("Anzahl"), anzahl);
@@ -236,7 +237,7 @@ bool frmFilme::przSpeichern()
             rsFilme->setField(QStringLiteral("Wer"), QStringLiteral("-"));
             rsFilme->setField(QStringLiteral("AusDatum"), oder(ausDatum, "-"));
         }
-        rsFilme->setField(QStringLiteral("Info"), oder(c.tfInfo->toPlainText(), "-"));
+        rsFilme->setField(QStringLiteral("Info"), oder(infoText(), "-"));
         rsFilme->setField(QStringLiteral("Size"), oder(c.tfSize->text(), "0"));
         rsFilme->setField(QStringLiteral("Cover"), c.tfCover->text());
         rsFilme->setField(QStringLiteral("Unterordner"), QStringLiteral("-"));
@@ -245,6 +246,7 @@ bool frmFilme::przSpeichern()
                           (eingetragen->isValid() ? *eingetragen : m_services.clock->today()).toString(u"yyyy-MM-dd"));
         rsFilme->update();
         rsFilme->setBookmark(rsFilme->lastModified());
+        nachtrag.nachher(rsFilme->lastModified());
 
         if (c.tfUnterordner->text() == QLatin1String("1")) {
             rsFilme->edit();
@@ -275,6 +277,7 @@ bool frmFilme::przSpeichern()
                                     katalog::eintragTeilen(eintrag).größe, QStringLiteral("-")});
             }
         }
+        m_kombiwerte.übernehmen(nachtrag);
         transaktion.commit();
     } catch (const db::DbError& e) {
         pufferVerwerfen(rsFilme.get());
@@ -300,6 +303,8 @@ bool frmFilme::przSpeichern()
     m_services.messages->msgBox(meldung, sys::mb::OkOnly, QStringLiteral("Speichern"));
     c.tfUnterordner->setText(QStringLiteral("0"));
     c.tfCDInfo->setText(QStringLiteral("0"));
+    // The record comes back on display with the info text it was saved from.
+    const InfoAufschub aufschub(*this);
     przAktualisieren();
     przlesen();
     return true;
@@ -332,6 +337,8 @@ bool frmFilme::przEditieren(const std::function<void()>& imSchreiben, const QStr
             c.tfTitel->setText(neuerTitel);
 
         db::Database::Transaction transaktion(*datenbank);
+        katalog::Kombiwerte::Nachtrag nachtrag = m_kombiwerte.nachtragen(*datenbank);
+        nachtrag.vorher(m_angezeigterFilm);
         rsFilme->edit();
         rsFilme->setField(QStringLiteral("Titel"), neuerTitel);
         titel = neuerTitel;
@@ -348,7 +355,7 @@ bool frmFilme::przEditieren(const std::function<void()>& imSchreiben, const QStr
             rsFilme->setField(QStringLiteral("Wer"), QStringLiteral("-"));
         }
         rsFilme->setField(QStringLiteral("Dten"), oder(c.tfdten->text(), "-"));
-        rsFilme->setField(QStringLiteral("Info"), oder(c.tfInfo->toPlainText(), "-"));
+        rsFilme->setField(QStringLiteral("Info"), oder(infoText(), "-"));
         if (eingetragen->isValid())
             rsFilme->setField(QStringLiteral("Datum"), eingetragen->toString(u"yyyy-MM-dd"));
         rsFilme->setField(QStringLiteral("Size"), oder(c.tfSize->text(), "0"));
@@ -362,8 +369,10 @@ bool frmFilme::przEditieren(const std::function<void()>& imSchreiben, const QStr
         }
         rsFilme->update();
         rsFilme->setBookmark(rsFilme->lastModified());
+        nachtrag.nachher(m_angezeigterFilm);
         if (imSchreiben)
             imSchreiben();
+        m_kombiwerte.übernehmen(nachtrag);
         transaktion.commit();
     } catch (const db::DbError& e) {
         pufferVerwerfen(rsFilme.get());
@@ -377,6 +386,7 @@ bool frmFilme::przEditieren(const std::function<void()>& imSchreiben, const QStr
     }
     m_services.messages->msgBox(QStringLiteral("'") + c.tfTitel->text() + QStringLiteral("' wurde editiert!"),
                                 sys::mb::OkOnly, QStringLiteral("Editieren"));
+    const InfoAufschub aufschub(*this);
     przLöschen();
     przAktualisieren();
     przlesen();
@@ -412,9 +422,12 @@ void frmFilme::Löschen_Click()
         return;
     try {
         db::Database::Transaction transaktion(*datenbank);
+        katalog::Kombiwerte::Nachtrag nachtrag = m_kombiwerte.nachtragen(*datenbank);
+        nachtrag.vorher(m_angezeigterFilm);
         if (mitUnterordnern)
             datenbank->execute(QStringLiteral("DELETE FROM Unterordner WHERE Titel = ?") + kollation(), {titel});
         rsFilme->deleteCurrent();
+        m_kombiwerte.übernehmen(nachtrag);
         transaktion.commit();
     } catch (const db::DbError& e) {
         speichernFehler(titel, QStringLiteral("Löschen"), e, {}, QStringLiteral("gelöscht"));

@@ -1,22 +1,10 @@
 // Filters, views, the combo box fills and the re-run of the selection in force.
 #include "catalogue/frmFilme.h"
 
-#include "frame/FillCombo.h"
-#include "platform/db/SqlFunctions.h"
-
 #include <QRadioButton>
 #include <QSignalBlocker>
 
 namespace {
-
-// The distinct values of a column, grouped and ordered without regard to case
-// ("DVD" and "dvd" give one entry, "Öl" and "öl" too).
-QString verschiedene(const char* spalte, const char* tabelle = "Filme")
-{
-    const QString s = QString::fromUtf8(spalte);
-    return QStringLiteral("Select Distinct %1%3 AS %1 from %2 Order by %1%3")
-        .arg(s, QString::fromUtf8(tabelle), db::kollation());
-}
 
 // An option button set to False from code: auto-exclusive buttons ignore that otherwise.
 void ausschalten(QRadioButton* knopf)
@@ -35,20 +23,17 @@ void frmFilme::przFilterZurücksetzen()
         t->clear();
 }
 
-// A filter box and its edit twin hold the same entries: the query runs once.
-void frmFilme::kombiFüllen(std::initializer_list<vb::ComboBox*> kästen, const QString& sql)
+// The distinct values of a column, grouped and ordered without regard to case
+// ("DVD" and "dvd" give one entry, "Öl" and "öl" too); a filter box and its
+// edit twin hold the same entries. The values are read again only when the
+// table changed since (Kombiwerte).
+void frmFilme::kombiFüllen(std::initializer_list<vb::ComboBox*> kästen, const char* spalte, const char* tabelle)
 {
-    vb::ComboBox* erste = *kästen.begin();
-    if (datenbank)
-        FillCombo(*erste, *datenbank, sql);
-    else
-        erste->clear();
-    QStringList einträge;
-    for (int i = 0; i < erste->count(); ++i)
-        einträge << erste->itemText(i);
+    static const QStringList keine;
+    const QStringList& einträge = datenbank ? m_kombiwerte.einträge(*datenbank, QString::fromUtf8(tabelle),
+                                                                     QString::fromUtf8(spalte))
+                                            : keine;
     for (vb::ComboBox* box : kästen) {
-        if (box == erste)
-            continue;
         box->clear();
         box->addItems(einträge);
     }
@@ -56,46 +41,46 @@ void frmFilme::kombiFüllen(std::initializer_list<vb::ComboBox*> kästen, const 
 
 void frmFilme::przFormatFüllen()
 {
-    kombiFüllen({c.cmbFormat, c.cmbFormat1}, verschiedene("Format"));
+    kombiFüllen({c.cmbFormat, c.cmbFormat1}, "Format");
 }
 
 void frmFilme::przQualitätFüllen()
 {
-    kombiFüllen({c.cmbQualität, c.cmbQualität1}, verschiedene("Qualität"));
+    kombiFüllen({c.cmbQualität, c.cmbQualität1}, "Qualität");
 }
 
 void frmFilme::przMappeFüllen()
 {
-    kombiFüllen({c.cmbMappe, c.cmbMappe1}, verschiedene("Mappe"));
+    kombiFüllen({c.cmbMappe, c.cmbMappe1}, "Mappe");
 }
 
 void frmFilme::przWerFüllen()
 {
-    kombiFüllen({c.cmbWer, c.cmbWer1}, verschiedene("Wer"));
+    kombiFüllen({c.cmbWer, c.cmbWer1}, "Wer");
 }
 
 void frmFilme::przAnzahlFüllen()
 {
-    kombiFüllen({c.cmbAnzahl1}, verschiedene("Anzahl"));
+    kombiFüllen({c.cmbAnzahl1}, "Anzahl");
 }
 
 void frmFilme::przDtenFüllen()
 {
-    kombiFüllen({c.cmbDten1}, verschiedene("Dten"));
+    kombiFüllen({c.cmbDten1}, "Dten");
 }
 
 void frmFilme::przCatFüllen()
 {
-    kombiFüllen({c.cmbCat, c.cmbCat1}, verschiedene("Cat"));
+    kombiFüllen({c.cmbCat, c.cmbCat1}, "Cat");
 }
 
 // "alle": everybody who ever borrowed; "akt": the borrowers on the titles now.
 void frmFilme::przAusleiherListeFüllen()
 {
     if (ini.ausleiherListe == QLatin1String("alle"))
-        kombiFüllen({c.cmbWer1}, verschiedene("Wer", "Ausleihe"));
+        kombiFüllen({c.cmbWer1}, "Wer", "Ausleihe");
     if (ini.ausleiherListe == QLatin1String("akt"))
-        kombiFüllen({c.cmbWer1}, verschiedene("Wer"));
+        kombiFüllen({c.cmbWer1}, "Wer");
 }
 
 void frmFilme::przCombosFüllen()

@@ -24,6 +24,11 @@ void frmFilme::bearbeitenVerbinden()
     kombisVerbinden();
     tastenVerbinden();
     ausleiheVerbinden();
+    // Whatever changes the info box, the text infoZeigen put there is gone.
+    connect(c.tfInfo, &QTextEdit::textChanged, this, [this] {
+        m_infoGültig = false;
+        m_infoLeer = false;
+    });
 }
 
 void frmFilme::kombisVerbinden()

@@ -147,9 +147,29 @@ void frmFilme::przListeFüllen()
     const bool wer = ini.sechstesFeld == QLatin1String("W");
     const bool anzahl = ini.sechstesFeld == QLatin1String("A");
     if ((kf || fk) && (wer || anzahl)) {
-        vb::ListRows zeilen;
-        zeilenLesen(datenbank.get(), m_auswahl.sql, m_auswahl.werte, "Titel", wer ? "Wer" : "Anzahl", kf, zeilen);
-        c.lfListe->addItems(std::move(zeilen));
+        std::optional<Listenstand> stand;
+        if (datenbank) {
+            try {
+                // Taken before the rows: a commit while they are read shows next time.
+                stand = Listenstand{datenbank.get(), m_auswahl.sql, m_auswahl.werte, ini.sortierung, ini.sechstesFeld,
+                                    datenbank->writes(), datenbank->rollbacks(), datenbank->schemaChanges(),
+                                    datenbank->dataVersion()};
+            } catch (const db::DbError&) {
+            }
+        }
+        if (stand && stand == m_listenstand && c.lfListe->count() == 0) {
+            c.lfListe->addItems(m_listenzeilen);
+        } else {
+            m_listenstand.reset();
+            m_listenzeilen = {};
+            vb::ListRows zeilen;
+            if (zeilenLesen(datenbank.get(), m_auswahl.sql, m_auswahl.werte, "Titel", wer ? "Wer" : "Anzahl", kf, zeilen)
+                && stand) {
+                m_listenstand = stand;
+                m_listenzeilen = zeilen;
+            }
+            c.lfListe->addItems(std::move(zeilen));
+        }
     }
     // An empty or failed selection shows "0", never the count of the list before.
     c.lbAnzahlSel->setText(QString::number(c.lfListe->count()));
@@ -202,6 +222,7 @@ void frmFilme::nachschlagen(db::TableCursor* cursor, const QString& index)
 
 void frmFilme::przAnzeige3()
 {
+    const InfoAufschub aufschub(*this);
     przUnsichtbar();
     const QString schlüssel = c.tfTitel2->text().isEmpty() ? c.tfTitel->text() : c.tfTitel2->text();
     SuchTitel = vb::fixedString(schlüssel.contains(QLatin1Char('\t')) ? zeilenTitel(c.lfListe, schlüssel) : schlüssel,
@@ -213,6 +234,7 @@ void frmFilme::przAnzeige3()
 
 void frmFilme::przAnzeige4()
 {
+    const InfoAufschub aufschub(*this);
     SuchTitel = vb::fixedString(zeilenTitel(c.lfListe2, c.tfTitel->text()), 100);
     nachschlagen(rsUnterordner.get(), QStringLiteral("Titel2"));
     przUnterordnerAnzeigen();
@@ -269,13 +291,16 @@ int frmFilme::titelZeile() const
     return -1;
 }
 
-// The Filme recordset starts afresh in title order, on the first title.
+// The Filme recordset starts afresh in title order, on the first title; it
+// keeps the order it has read while that is still the table's.
 void frmFilme::przAnzahlGesamt()
 {
-    rsFilme.reset();
-    if (!datenbank)
+    if (!datenbank) {
+        rsFilme.reset();
         throw db::DbError(db::ErrNoDatabase, QStringLiteral("Keine Datenbank geöffnet."));
-    rsFilme = datenbank->table(QStringLiteral("Filme"));
+    }
+    if (!rsFilme)
+        rsFilme = datenbank->table(QStringLiteral("Filme"));
     rsFilme->setIndex(QStringLiteral("PrimaryKey"));
     AnzahlGesamt = long(rsFilme->recordCount());
     c.lbAnzahlF->setText(QString::number(AnzahlGesamt));

@@ -16,8 +16,9 @@ scan::Uebergabefelder frmFilme::uebergabe()
 void frmFilme::przÜbernahmeFertig(bool alsInfo)
 {
     if (alsInfo) {
-        c.tfInfo->setPlainText(katalog::infoText(c.lfListeCDEinlesenOhneGroesse->rows()));
+        // Shown first: a box that gets its size when it is shown would lay the text out twice.
         c.tfInfo->setVisible(true);
+        infoZeigen(katalog::infoText(c.lfListeCDEinlesenOhneGroesse->rows()));
     }
     m_neuanlage = Neuanlage::Titel;
     m_geladen = leererStand();

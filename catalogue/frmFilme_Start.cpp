@@ -90,13 +90,19 @@ void frmFilme::przDBÖffnen()
     c.Titel->setText(ini.versionNr);
     przSprache();
 
-    rsFilme.reset();
     rsVersion.reset();
     rsUnterordner.reset();
-    datenbank.reset();
-    try {
-        datenbank = db::Database::open(m_services.file(ini.dbName + QStringLiteral(".mdb")));
-    } catch (const db::DbError&) {
+    const QString pfad = m_services.file(ini.dbName + QStringLiteral(".mdb"));
+    // The catalogue that is open stays open while it is the one named: the
+    // title recordset keeps the order it has read.
+    if (!katalogOffen(pfad)) {
+        rsFilme.reset();
+        datenbank.reset();
+        gelesenesVergessen();
+        try {
+            datenbank = db::Database::open(pfad);
+        } catch (const db::DbError&) {
+        }
     }
     if (datenbank) {
         auto tabelle = [this](const char* name) -> std::unique_ptr<db::TableCursor> {
@@ -106,7 +112,8 @@ void frmFilme::przDBÖffnen()
                 return nullptr;
             }
         };
-        rsFilme = tabelle("Filme");
+        if (!rsFilme)
+            rsFilme = tabelle("Filme");
         rsVersion = tabelle("Version");
         rsUnterordner = tabelle("Unterordner");
     }
@@ -157,11 +164,19 @@ void frmFilme::przSortierungsfunktion()
         w->setVisible(true);
 }
 
+// The catalogue is closed and opened again only when it is no longer the one
+// Cd.ini names (przDBÖffnen).
 void frmFilme::przAktualisieren()
 {
-    przclose();
     przDBÖffnen();
     przUnsichtbar();
+}
+
+// Open, writable, and still the file at that path: reopening it would give
+// nothing new (other programs' commits show through any connection).
+bool frmFilme::katalogOffen(const QString& pfad) const
+{
+    return datenbank && datenbank->path() == pfad && !datenbank->replaced() && !datenbank->readOnly();
 }
 
 void frmFilme::przclose()
@@ -170,6 +185,15 @@ void frmFilme::przclose()
     rsVersion.reset();
     rsUnterordner.reset();
     datenbank.reset();
+    gelesenesVergessen();
+}
+
+// What was kept of the catalogue belongs to the connection that read it.
+void frmFilme::gelesenesVergessen()
+{
+    m_kombiwerte.vergessen();
+    m_listenstand.reset();
+    m_listenzeilen = {};
 }
 
 void frmFilme::przUnloadMe()

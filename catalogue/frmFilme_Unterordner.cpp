@@ -127,6 +127,8 @@ bool frmFilme::przSpeichernUnterordner()
         if (!datenbank || !rsUnterordner)
             throw db::DbError(db::ErrNoDatabase, QStringLiteral("Keine Datenbank geöffnet."));
         db::Database::Transaction transaktion(*datenbank);
+        // The parent's mark is no value of the combo boxes.
+        const katalog::Kombiwerte::Nachtrag nachtrag = m_kombiwerte.nachtragen(*datenbank);
         rsUnterordner->addNew();
         rsUnterordner->setField(QStringLiteral("Titel"), UnterordnerTitel);
         rsUnterordner->setField(QStringLiteral("Titel2"), name);
@@ -136,7 +138,7 @@ bool frmFilme::przSpeichernUnterordner()
         rsUnterordner->setField(QStringLiteral("Wer"), oder(c.tfWer->text(), "-"));
         rsUnterordner->setField(QStringLiteral("Cat"), oder(c.tfCat->text(), "-"));
         rsUnterordner->setField(QStringLiteral("Dten"), oder(c.tfdten->text(), "-"));
-        rsUnterordner->setField(QStringLiteral("Info"), oder(c.tfInfo->toPlainText(), "-"));
+        rsUnterordner->setField(QStringLiteral("Info"), oder(infoText(), "-"));
         rsUnterordner->setField(QStringLiteral("Size"), oder(c.tfSize->text(), "0"));
         rsUnterordner->setField(QStringLiteral("Cover"), c.tfCover->text());
         rsUnterordner->update();
@@ -147,6 +149,7 @@ bool frmFilme::przSpeichernUnterordner()
         if (!eltern.ok || eltern.changes == 0)
             throw db::DbError(eltern.ok ? db::ErrNoCurrentRecord : eltern.code,
                               QStringLiteral("Kein Titel '%1' für den Unterordner.").arg(UnterordnerTitel));
+        m_kombiwerte.übernehmen(nachtrag);
         transaktion.commit();
     } catch (const db::DbError& e) {
         katalog::pufferVerwerfen(rsUnterordner.get());
@@ -157,6 +160,7 @@ bool frmFilme::przSpeichernUnterordner()
                                 QStringLiteral("Speichern"));
     c.tfTitel2->setText(UnterordnerTitel);
     UnterordnerTitel.clear();
+    const InfoAufschub aufschub(*this);
     przAktualisieren();
     przlesen();
     return true;
@@ -190,7 +194,7 @@ bool frmFilme::przEditierenUnterordner()
         rsUnterordner->setField(QStringLiteral("Qualität"), oder(c.tfQualität->text(), "-"));
         rsUnterordner->setField(QStringLiteral("Cat"), oder(c.tfCat->text(), "-"));
         rsUnterordner->setField(QStringLiteral("Dten"), oder(c.tfdten->text(), "-"));
-        rsUnterordner->setField(QStringLiteral("Info"), oder(c.tfInfo->toPlainText(), "-"));
+        rsUnterordner->setField(QStringLiteral("Info"), oder(infoText(), "-"));
         rsUnterordner->setField(QStringLiteral("Size"), oder(c.tfSize->text(), "0"));
         rsUnterordner->update();
         rsUnterordner->setBookmark(rsUnterordner->lastModified());
@@ -212,6 +216,7 @@ bool frmFilme::przEditierenUnterordner()
 void frmFilme::unterordnerNeuLesen()
 {
     const QString eltern = UnterordnerTitel;
+    const InfoAufschub aufschub(*this);
     przAktualisieren();
     UnterordnerTitel = eltern;
     przlesen();

@@ -447,6 +447,9 @@ void frmOptionen::cmdOK_Click()
     if (tfColor->text().isEmpty())
         tfColor->setText(m_werte.textFarbe);
     // Not saved: the window stays open with what the user entered.
+    // The refresh below replaces the main window's record: its unsaved changes first.
+    if (m_hauptfenster && !m_hauptfenster->änderungenKlären())
+        return;
     if (!przOptionenSpeichern())
         return;
     przFarbe();
@@ -461,6 +464,9 @@ void frmOptionen::cmdÜbernehmen_Click()
     if (tfColor->text().isEmpty())
         tfColor->setText(m_werte.textFarbe);
     // Not saved: loading again would replace what the user entered by the file's values.
+    // The refresh below replaces the main window's record: its unsaved changes first.
+    if (m_hauptfenster && !m_hauptfenster->änderungenKlären())
+        return;
     if (!przOptionenSpeichern())
         return;
     Form_Load();

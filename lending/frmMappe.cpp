@@ -199,6 +199,10 @@ void frmMappe::cmdAusleihen_Click()
                                     sys::mb::Information, titel);
         return;
     }
+    // The refresh after the lending replaces the main window's record, and the
+    // record may be one of the folder's: its unsaved changes first.
+    if (!m_hauptfenster.änderungenKlären())
+        return;
     const std::optional<long long> verliehen = przMappeAusleiheEintragen();
     if (!verliehen) {
         m_services.messages->msgBox(QStringLiteral("Verleihstatus konnte nicht gesetzt werden."), sys::mb::Critical,
@@ -231,6 +235,8 @@ void frmMappe::cmdZurück_Click()
                                     sys::mb::Information, titel);
         return;
     }
+    if (!m_hauptfenster.änderungenKlären())
+        return;
     if (!przMappeRückgabeEintragen()) {
         m_services.messages->msgBox(QStringLiteral("Verleihstatus konnte nicht rückgesetzt werden."),
                                     sys::mb::Critical, QStringLiteral("Ausleihe zurück"));

@@ -16,6 +16,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace db {
@@ -66,6 +68,20 @@ Database::Database(sqlite3* handle, QString path, std::unique_ptr<LockFile> lock
 {
     sqlite3_rollback_hook(m_db, &Database::onRollback, this);
     sqlite3_set_authorizer(m_db, &Database::authorize, this);
+    sqlite3_update_hook(m_db, &Database::onWrite, this);
+    struct stat datei {};
+    if (::stat(QFile::encodeName(m_path).constData(), &datei) == 0) {
+        m_device = datei.st_dev;
+        m_inode = datei.st_ino;
+    }
+}
+
+bool Database::replaced() const
+{
+    struct stat datei {};
+    if (::stat(QFile::encodeName(m_path).constData(), &datei) != 0)
+        return true;
+    return datei.st_dev != m_device || datei.st_ino != m_inode;
 }
 
 void Database::onRollback(void* self)
@@ -77,9 +93,74 @@ void Database::onRollback(void* self)
 // The rollback hook misses ROLLBACK TO, which undoes writes just the same.
 int Database::authorize(void* self, int action, const char* detail1, const char*, const char*, const char*)
 {
-    if (action == SQLITE_SAVEPOINT && detail1 && std::strcmp(detail1, "ROLLBACK") == 0)
-        ++static_cast<Database*>(self)->m_rollbacks;
+    auto* database = static_cast<Database*>(self);
+    // A drop asks next for the DELETE of the table itself: only that very
+    // question is the drop's.
+    const std::string dropped = std::exchange(database->m_dropping, std::string());
+    switch (action) {
+    case SQLITE_SAVEPOINT:
+        if (detail1 && std::strcmp(detail1, "ROLLBACK") == 0)
+            ++database->m_rollbacks;
+        break;
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_ALTER_TABLE:
+        ++database->m_schemaChanges;
+        break;
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_DROP_TEMP_VIEW:
+    case SQLITE_DROP_VTABLE:
+        ++database->m_schemaChanges;
+        database->m_dropping = detail1 ? detail1 : "";
+        break;
+    case SQLITE_DELETE:
+        // A DELETE of every row empties the table without a row's write, which
+        // the count of writes would miss: it deletes row by row instead. (An
+        // ignored DELETE of a drop would leave the table standing.)
+        if (detail1 && std::strncmp(detail1, "sqlite_", 7) != 0 && dropped != detail1)
+            return SQLITE_IGNORE;
+        break;
+    default:
+        break;
+    }
     return SQLITE_OK;
+}
+
+namespace {
+
+std::string asciiLower(const char* name)
+{
+    std::string folded(name);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return folded;
+}
+
+}  // namespace
+
+long long& Database::writesOf(const char* table)
+{
+    // A save writes thousands of rows into one table after another.
+    if (m_lastWrites && sqlite3_stricmp(table, m_lastWritten.c_str()) == 0)
+        return *m_lastWrites;
+    m_lastWritten = asciiLower(table);
+    m_lastWrites = &m_writes[m_lastWritten];
+    return *m_lastWrites;
+}
+
+void Database::onWrite(void* self, int, const char*, const char* table, long long)
+{
+    auto* database = static_cast<Database*>(self);
+    ++database->writesOf(table);
+    ++database->m_allWrites;
+}
+
+const long long& Database::tableWrites(const QString& table)
+{
+    return writesOf(table.toUtf8().constData());
 }
 
 Database::~Database()

@@ -15,6 +15,8 @@
 #include <QVariantList>
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -77,6 +79,9 @@ public:
     Database& operator=(const Database&) = delete;
 
     const QString& path() const { return m_path; }
+    // True when the path no longer leads to the file this connection opened
+    // (removed, or another file put in its place).
+    bool replaced() const;
     // True when changes cannot be saved: the file, its folder or its file system
     // does not allow writing (as the file system and SQLite see it, not only the mode bits).
     bool readOnly() const;
@@ -114,10 +119,19 @@ public:
     long long totalChanges() const;
     long long lastInsertRowid() const;
     // Transactions and savepoints rolled back on this connection: their writes
-    // are gone although totalChanges() counted them.
+    // are gone although tableWrites() counted them.
     long long rollbacks() const { return m_rollbacks; }
     // Changes with every commit of another connection (PRAGMA data_version).
     long long dataVersion();
+    // Rows of the table (named without regard to ASCII case) inserted, changed
+    // or deleted through this connection, by triggers too, counted as they are
+    // written; the count lives as long as the connection. Writes to other
+    // tables leave it alone, so that what was read from this table stays good.
+    const long long& tableWrites(const QString& table);
+    // The same over every table.
+    long long writes() const { return m_allWrites; }
+    // Tables created, dropped or altered through this connection.
+    long long schemaChanges() const { return m_schemaChanges; }
 
     // A transaction: commit() makes it whole; leaving it uncommitted rolls back.
     // Joining, it becomes part of a transaction that is already open (and
@@ -143,11 +157,24 @@ private:
     static std::unique_ptr<Database> openLocked(const QString& path, bool exclusive);
     static void onRollback(void* self);
     static int authorize(void* self, int action, const char* detail1, const char*, const char*, const char*);
+    static void onWrite(void* self, int op, const char* database, const char* table, long long rowid);
+    long long& writesOf(const char* table);
     static std::unique_ptr<Database> openWithLock(const QString& path, std::unique_ptr<LockFile> lock);
     sqlite3* m_db = nullptr;
     QString m_path;
     std::unique_ptr<LockFile> m_lock;
+    // The file as it was opened: device and inode.
+    unsigned long long m_device = 0;
+    unsigned long long m_inode = 0;
     long long m_rollbacks = 0;
+    long long m_schemaChanges = 0;
+    long long m_allWrites = 0;
+    // Rows written per table, by the table's name in ASCII lower case; a node
+    // keeps its place, so that a cursor may hold on to its count.
+    std::unordered_map<std::string, long long> m_writes;
+    std::string m_dropping;     // the table a DROP has just asked for
+    std::string m_lastWritten;  // the table of the last write, and its count
+    long long* m_lastWrites = nullptr;
 };
 
 // The error of a refused duplicate key, as SQLite gives it.

@@ -17,7 +17,8 @@ using namespace cursor;
 using detail::quoteIdentifier;
 using detail::Statement;
 
-TableCursor::TableCursor(Database& db, const QString& table) : m_db(db), m_table(table)
+TableCursor::TableCursor(Database& db, const QString& table)
+    : m_db(db), m_table(table), m_tableWrites(&db.tableWrites(table))
 {
     int pkColumn = -1;
     int pkCount = 0;
@@ -130,8 +131,16 @@ QVariant TableCursor::field(const QString& name) const
     return currentValue(column);
 }
 
+long long TableCursor::writesNow() const
+{
+    return *m_tableWrites + m_db.rollbacks() + m_db.schemaChanges();
+}
+
 long long TableCursor::recordCount()
 {
+    // An order that is still the table's holds every row.
+    if (ordered() && orderFresh(true))
+        return qint64(m_order.entries.size());
     return m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(m_quotedTable)).toLongLong();
 }
 

@@ -7,9 +7,10 @@
 // which the file's own indexes do not know: the order is a sorted snapshot of
 // every row's key and rowid, read on first use (not when the index is set:
 // a count or a seek right after needs no first row) and read again when the
-// file changed. Its own writes are put into the snapshot in place; any other write
-// of the connection, a rollback, or another program's commit make it be read
-// again. Every move sees this connection's writes; seeks, MoveFirst/MoveLast
+// table changed. Its own writes are put into the snapshot in place; any other
+// write of the connection into the table, a rollback, a change of the schema,
+// or another program's commit make it be read again; writes into other tables
+// do not. Every move sees this connection's writes; seeks, MoveFirst/MoveLast
 // and a move after a pause of a few milliseconds or a few hundred moves also
 // see other programs' commits.
 //
@@ -108,7 +109,7 @@ private:
         int width = 0;
         bool forward = true;
         bool complete = false;   // nothing follows in the read direction
-        long long changes = -1;  // the connection's totalChanges() when read
+        long long changes = -1;  // writesNow() when read
         size_t size() const { return rowids.size(); }
     };
     struct Anchor {
@@ -124,8 +125,8 @@ private:
         long long rowid;
         Cell key;  // a text or blob lies in Order::bytes
     };
-    // What the snapshot was read after: this connection's changes and
-    // rollbacks, and the file's data version (other connections' commits).
+    // What the snapshot was read after: this connection's writes into the
+    // table and rollbacks, and the file's data version (other connections' commits).
     struct Stamp {
         long long changes = -1;
         long long rollbacks = -1;
@@ -151,6 +152,10 @@ private:
 
     // An index orders the rows; without one, rowid order.
     bool ordered() const { return m_indexColumn >= 0; }
+
+    // This connection's writes into the table, its rollbacks and schema
+    // changes: a number that moves with each of them.
+    long long writesNow() const;
 
     // TableCursor.cpp: the columns and their lookup by name.
     int columnIndex(const QString& name) const;
@@ -208,6 +213,7 @@ private:
 
     Database& m_db;
     QString m_table;
+    const long long* m_tableWrites = nullptr;  // the connection's count for the table
     QString m_quotedTable;
     QStringList m_columns;
     QStringList m_columnTypes;  // as declared

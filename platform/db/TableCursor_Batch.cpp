@@ -97,7 +97,7 @@ QVariant TableCursor::currentValue(int column) const
 const TableCursor::Batch& TableCursor::wholeCurrentRow() const
 {
     const long long rowid = currentRowid();
-    if (m_wholeRow.size() != 1 || m_wholeRow.rowids[0] != rowid || m_wholeRow.changes != m_db.totalChanges()) {
+    if (m_wholeRow.size() != 1 || m_wholeRow.rowids[0] != rowid || m_wholeRow.changes != writesNow()) {
         if (!loadRow(rowid, m_wholeRow)) {
             m_wholeRow = Batch();
             throwNoCurrent();
@@ -142,7 +142,7 @@ void TableCursor::startBatch(Batch& batch, bool allColumns) const
     }
     batch.forward = true;
     batch.complete = false;
-    batch.changes = m_db.totalChanges();
+    batch.changes = writesNow();
 }
 
 TableCursor::Anchor TableCursor::currentAnchor() const
@@ -237,7 +237,7 @@ bool TableCursor::loadRow(long long rowid, Batch& into) const
 
 bool TableCursor::batchStale() const
 {
-    return m_db.totalChanges() != m_batch.changes;
+    return writesNow() != m_batch.changes;
 }
 
 // Reads the columns read so far for the rows ahead, unless only the key is

@@ -38,7 +38,7 @@ size_t firstKeyed(const Entries& entries)
 
 TableCursor::Stamp TableCursor::stampNow(bool withDataVersion)
 {
-    Stamp stamp{m_db.totalChanges(), m_db.rollbacks(), m_order.stamp.dataVersion};
+    Stamp stamp{writesNow(), m_db.rollbacks(), m_order.stamp.dataVersion};
     if (withDataVersion) {
         stamp.dataVersion = m_db.dataVersion();
         m_movesUnchecked = 0;
@@ -226,7 +226,7 @@ size_t TableCursor::patchOrder(long long rowid, bool removed, const Spot& after)
         o.entries.insert(o.entries.begin() + std::ptrdiff_t(inserted), e);
     }
     o.firstKey = firstKeyed(o.entries);
-    o.stamp.changes = m_db.totalChanges();
+    o.stamp.changes = writesNow();
     ++o.generation;
     goTo(after);
     return inserted;

@@ -113,7 +113,7 @@ void TableCursor::update()
         // current, wherever its key has moved it to.
         const Spot where = spot();
         size_t entry = NoEntry;
-        if (patchable && m_db.totalChanges() == before.changes + 1 && m_db.rollbacks() == before.rollbacks) {
+        if (patchable && writesNow() == before.changes + 1) {
             entry = patchOrder(rowid, false, where);
         } else {
             m_order.stamp.changes = -1;
@@ -179,7 +179,7 @@ void TableCursor::deleteCurrent()
     Spot gap = spot();
     gap.place = Place::Gap;
     m_db.execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_quotedTable), {rowid});
-    if (patchable && m_db.totalChanges() == before.changes + 1 && m_db.rollbacks() == before.rollbacks) {
+    if (patchable && writesNow() == before.changes + 1) {
         patchOrder(rowid, true, gap);
     } else {
         goTo(gap);

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 #include "tests/Quellordner.h"
@@ -98,6 +99,39 @@ TEST(Listenklick, OptionalFieldsAppearWithTheirValues)
     EXPECT_FALSE(f.c.back->isHidden());
     EXPECT_FALSE(f.c.cmdAusleihen->isHidden());
     EXPECT_EQ(f.c.tfDatumAusleihe->text(), "05.03.2026");
+}
+
+// The info box holds the info of the record on display and nothing else,
+// whatever it held before; a record shown again shows it from its start.
+TEST(Listenklick, TheInfoBoxHoldsTheInfoOfTheRecordShown)
+{
+    Filmkatalog k;
+    frmFilme& f = k.fenster();
+    f.show();
+    f.przAlleListe();
+    klicken(k, "Matrix");
+    EXPECT_EQ(f.c.tfInfo->toPlainText(), "Neo wacht auf");
+    EXPECT_TRUE(f.c.tfInfo->isVisible());
+    klicken(k, "Alien");
+    EXPECT_EQ(f.c.tfInfo->toPlainText(), "");
+    EXPECT_FALSE(f.c.tfInfo->isVisible());
+    klicken(k, "Ärger im Paradies");
+    EXPECT_EQ(f.c.tfInfo->toPlainText(), "Ein Film");
+
+    // The film lookup writes into the box; the record shown again shows what it holds.
+    f.c.tfInfo->setPlainText("Aus dem Netz");
+    f.c.tfTitel2->setText("Ärger im Paradies");
+    f.przAnzeige3();
+    EXPECT_EQ(f.c.tfInfo->toPlainText(), "Ein Film");
+
+    QTextCursor ende(f.c.tfInfo->document());
+    ende.movePosition(QTextCursor::End);
+    f.c.tfInfo->setTextCursor(ende);
+    f.przAnzeige3();
+    EXPECT_EQ(f.c.tfInfo->toPlainText(), "Ein Film");
+    EXPECT_EQ(f.c.tfInfo->textCursor().position(), 0);
+    EXPECT_FALSE(f.c.tfInfo->document()->isUndoAvailable());
+    f.hide();
 }
 
 TEST(Listenklick, ARowOfNullCellsShowsEmptyFieldsAndTheStepsAfterThem)

@@ -4,6 +4,8 @@
 #include "tests/catalogue/Bearbeitung.h"
 
 #include "catalogue/Scanliste.h"
+#include "frame/FillCombo.h"
+#include "platform/db/SqlFunctions.h"
 
 #include "tests/support/FileSystemFaults.h"
 #include "tests/support/Kombis.h"
@@ -14,10 +16,12 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace testing_support;
@@ -194,6 +198,34 @@ TEST(Speichern, TheScannedNamesAreTheInfoTheUserSeesAndWritesOn)
     f.c.Speichern->click();
     EXPECT_EQ(spalte(k, "Filme", "Info", "Album"), "Track1.mp3, Track2.mp3, Live");
     EXPECT_EQ(spalte(k, "Filme", "Unterordner", "Album"), "-");
+    f.hide();
+}
+
+// The saved record comes back on display with its info from the start, as
+// any record shown, wherever the user had scrolled in it.
+TEST(Speichern, TheSavedRecordShowsItsInfoFromTheStart)
+{
+    Filmkatalog k;
+    frmFilme& f = neu(k, "Album");
+    f.show();
+    QStringList einträge;
+    QString info;
+    for (int i = 0; i < 400; ++i) {
+        einträge << QStringLiteral("Track%1.mp3:3").arg(i);
+        info += QStringLiteral("Track%1.mp3, ").arg(i);
+    }
+    scanÜbergeben(f, einträge, false);
+    fokussieren(f.c.tfInfo);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    ASSERT_GT(f.c.tfInfo->verticalScrollBar()->value(), 0);
+    f.c.Speichern->click();
+    EXPECT_EQ(letzte(k).prompt, "'Album' wurde gespeichert!");
+    EXPECT_EQ(spalte(k, "Filme", "Info", "Album"), info);
+    EXPECT_EQ(f.c.tfTitel->text(), "Album");
+    EXPECT_TRUE(f.c.tfInfo->isVisible());
+    EXPECT_EQ(f.c.tfInfo->toPlainText(), info);
+    EXPECT_EQ(f.c.tfInfo->textCursor().position(), 0);
+    EXPECT_EQ(f.c.tfInfo->verticalScrollBar()->value(), 0);
     f.hide();
 }
 
@@ -816,6 +848,139 @@ TEST(Löschen, AnEmptyTitleIsReportedEvenWithoutALanguageFile)
         EXPECT_EQ(m.title, "Löschen");
     }
 }
+
+// ---- What the window shows after a write ----
+
+namespace {
+
+// A write through the window, on the whole list of a started window.
+struct Schreibfall {
+    const char* name;
+    std::function<void(Filmkatalog&, frmFilme&)> schreiben;
+    const char* cdIni = "";
+};
+
+void neuSpeichern(frmFilme& f, const char* titel, std::initializer_list<std::pair<QLineEdit*, const char*>> felder)
+{
+    f.c.Neu->click();
+    f.c.tfTitel->setText(QString::fromUtf8(titel));
+    for (const auto& [feld, text] : felder)
+        feld->setText(QString::fromUtf8(text));
+    f.c.Speichern->click();
+}
+
+// What a fill of the box from the catalogue as it now is would list.
+QStringList wieGelesen(const Filmkatalog& k, const char* spalte, const char* tabelle = "Filme")
+{
+    vb::ComboBox box;
+    FillCombo(box, *db::Database::open(k.folder.file("filme.mdb")),
+              QStringLiteral("Select Distinct %1 COLLATE DEUTSCH AS %1 from %2 Order by %1 COLLATE DEUTSCH")
+                  .arg(QString::fromUtf8(spalte), QString::fromUtf8(tabelle)));
+    return einträge(&box);
+}
+
+class NachDemSchreiben : public testing::TestWithParam<Schreibfall> {};
+
+}  // namespace
+
+// After a save, an edit, a lending or a delete the list, every combo box and
+// the count show the catalogue as it then is, whoever else wrote it before.
+TEST_P(NachDemSchreiben, ListComboBoxesAndCountShowTheCatalogue)
+{
+    Filmkatalog k(GetParam().cdIni);
+    frmFilme& f = k.fenster();
+    f.przAlleListe();
+    GetParam().schreiben(k, f);
+    ASSERT_FALSE(k.fake.messages.shown.empty());
+    EXPECT_FALSE(k.fake.messages.shown.back().prompt.startsWith("Sorry"))
+        << k.fake.messages.shown.back().prompt.toStdString();
+
+    const bool alle = QByteArray(GetParam().cdIni).contains("AusleiherListe=alle");
+    const struct {
+        const vb::ComboBox* box;
+        const char* spalte;
+        const char* tabelle;
+    } kästen[] = {
+        {f.c.cmbFormat, "Format", "Filme"}, {f.c.cmbFormat1, "Format", "Filme"},
+        {f.c.cmbQualität, "Qualität", "Filme"}, {f.c.cmbQualität1, "Qualität", "Filme"},
+        {f.c.cmbMappe, "Mappe", "Filme"}, {f.c.cmbMappe1, "Mappe", "Filme"},
+        {f.c.cmbWer, "Wer", "Filme"}, {f.c.cmbWer1, "Wer", alle ? "Ausleihe" : "Filme"},
+        {f.c.cmbAnzahl1, "Anzahl", "Filme"}, {f.c.cmbDten1, "Dten", "Filme"},
+        {f.c.cmbCat, "Cat", "Filme"}, {f.c.cmbCat1, "Cat", "Filme"},
+    };
+    for (const auto& kasten : kästen)
+        EXPECT_EQ(einträge(kasten.box), wieGelesen(k, kasten.spalte, kasten.tabelle)) << kasten.box->objectName().toStdString();
+
+    const auto titel = roh(k.folder.file("filme.mdb"), "SELECT Titel FROM Filme");
+    QStringList gespeichert;
+    for (const QStringList& zeile : titel)
+        gespeichert << zeile[0];
+    std::sort(gespeichert.begin(), gespeichert.end(),
+              [](const QString& a, const QString& b) { return db::germanCompare(a, b) < 0; });
+    EXPECT_EQ(k.titel(), gespeichert) << "the whole list";
+    EXPECT_EQ(f.c.lbAnzahlF->text(), QString::number(gespeichert.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Schreiben, NachDemSchreiben,
+    testing::Values(
+        Schreibfall{"EinNeuerTitelBringtNeueWerte",
+                    [](Filmkatalog&, frmFilme& f) {
+                        neuSpeichern(f, "Zwerg",
+                                     {{f.c.tfFormat, "Blu-ray"}, {f.c.tfQualität, "5"}, {f.c.tfMappe, "E"},
+                                      {f.c.tfWer, "Zoe"}, {f.c.tfdten, "fr"}, {f.c.tfCat, "Western"},
+                                      {f.c.tfAnzahl, "7"}});
+                        neuSpeichern(f, "Zwerg 2", {{f.c.tfFormat, "Beta"}, {f.c.tfAnzahl, "0,5"}});
+                    }},
+        Schreibfall{"EinNeuerTitelMitWertenInAndererSchreibung",
+                    [](Filmkatalog&, frmFilme& f) {
+                        neuSpeichern(f, "Zwerg",
+                                     {{f.c.tfFormat, "dvd"}, {f.c.tfCat, "ÖL"}, {f.c.tfMappe, "a"},
+                                      {f.c.tfAnzahl, "2"}});
+                    }},
+        Schreibfall{"EinEditNimmtDieLetztenWerte",
+                    [](Filmkatalog& k, frmFilme& f) {
+                        titelKlicken(k, "Mask");
+                        f.c.tfFormat->setText("DVD");
+                        f.c.tfQualität->setText("1");
+                        f.c.tfCat->setText("Doku");
+                        f.c.cmdEdit->click();
+                    }},
+        Schreibfall{"EinEditNimmtEineSchreibung",
+                    [](Filmkatalog& k, frmFilme& f) {
+                        titelKlicken(k, "Film 31");
+                        f.c.tfCat->setText("Doku");
+                        f.c.cmdEdit->click();
+                    }},
+        Schreibfall{"EineAusleihe",
+                    [](Filmkatalog& k, frmFilme& f) {
+                        titelKlicken(k, "Alien 3");
+                        f.c.cmdAusleihen->click();
+                        f.c.tfWer->setText("Zoe");
+                        f.c.cmdspeichern->click();
+                    },
+                    "[Funktionen]\r\nAusleiherListe=alle\r\n"},
+        Schreibfall{"EinLoeschenNimmtDieLetztenWerte",
+                    [](Filmkatalog& k, frmFilme& f) {
+                        titelKlicken(k, "[Rec]");
+                        k.fake.messages.answer(sys::mb::Ok);
+                        f.c.Löschen->click();
+                    }},
+        Schreibfall{"EinUnterordner",
+                    [](Filmkatalog& k, frmFilme& f) {
+                        titelKlicken(k, "Alien");
+                        f.c.cmdNeu2->click();
+                        f.c.tfTitel->setText("Alien Bonus");
+                        f.c.cmdSpeichern2->click();
+                    }},
+        Schreibfall{"EinAnderesProgrammSchreibtDazwischen",
+                    [](Filmkatalog& k, frmFilme& f) {
+                        neuSpeichern(f, "Zwerg", {{f.c.tfFormat, "Blu-ray"}});
+                        k.ausführen("INSERT INTO Filme (Titel, Format, Mappe) VALUES ('Fremd', 'LaserDisc', 'Keller')");
+                        k.ausführen("UPDATE Filme SET Cat = 'Western' WHERE Titel = 'Alien'");
+                        neuSpeichern(f, "Zwerg 2", {{f.c.tfFormat, "Beta"}});
+                    }}),
+    [](const testing::TestParamInfo<Schreibfall>& fall) { return std::string(fall.param.name); });
 
 // ---- Naming rule and free names ----
 

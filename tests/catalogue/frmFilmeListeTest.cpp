@@ -2,6 +2,10 @@
 // fills and the re-run of the selection in force.
 #include "tests/catalogue/Filmkatalog.h"
 #include "tests/support/Kombis.h"
+#include "tests/support/TempFolder.h"
+
+#include "catalogue/Kombiwerte.h"
+#include "platform/db/Database.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -13,7 +17,12 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sqlite3.h>
+
+#include <cstring>
+#include <memory>
 
 using namespace testing_support;
 
@@ -366,6 +375,164 @@ TEST(Kombis, AnEmptyCatalogueLeavesEveryBoxEmpty)
     EXPECT_EQ(f.c.lbAnzahlF->text(), "0");
 }
 
+namespace {
+
+// The connection may no longer read the file's version (the statement refused).
+void versionVerweigern(sqlite3* verbindung)
+{
+    sqlite3_set_authorizer(
+        verbindung,
+        [](void*, int action, const char* was, const char*, const char*, const char*) {
+            return action == SQLITE_PRAGMA && was && std::strcmp(was, "data_version") == 0 ? SQLITE_DENY : SQLITE_OK;
+        },
+        nullptr);
+}
+
+// A column without a type holds numbers, texts and blobs, as rows written
+// by other programs may.
+struct Gemischt {
+    Gemischt()
+    {
+        d = db::Database::create(folder.file("gemischt.mdb"));
+        d->execute(QStringLiteral("CREATE TABLE Filme (Titel TEXT, Format)"));
+        d->execute(QStringLiteral("INSERT INTO Filme VALUES ('a', 2), ('b', 1.5), ('c', 'DVD'), ('d', 'dvd'), "
+                                  "('e', x'00ff'), ('f', NULL), ('g', 'Öl'), ('h', 'Zip')"));
+    }
+    long long zeile(const char* titel) const
+    {
+        return d->scalar(QStringLiteral("SELECT rowid FROM Filme WHERE Titel = ?"), {QString::fromUtf8(titel)})
+            .toLongLong();
+    }
+    // What a box filled from the table as it now is lists.
+    QStringList gelesen() const
+    {
+        katalog::Kombiwerte frisch;
+        return frisch.einträge(*d, QStringLiteral("Filme"), QStringLiteral("Format"));
+    }
+    TempFolder folder;
+    std::unique_ptr<db::Database> d;
+};
+
+}  // namespace
+
+// Kept entries told of each write list what a fill from the table would list:
+// numbers, texts in German order one for each spelling group, blobs.
+TEST(Kombiwerte, ToldOfEachWriteTheyListWhatAFillWould)
+{
+    Gemischt g;
+    katalog::Kombiwerte k;
+    const QString filme = QStringLiteral("Filme");
+    const QString format = QStringLiteral("Format");
+    ASSERT_EQ(k.einträge(*g.d, filme, format), g.gelesen());
+    const struct {
+        const char* name;
+        const char* sql;
+        const char* titel;
+        bool vorher, nachher;
+    } schritte[] = {
+        {"text", "INSERT INTO Filme VALUES ('i', 'Blu-ray')", "i", false, true},
+        {"number", "INSERT INTO Filme VALUES ('j', 3)", "j", false, true},
+        {"one spelling left", "UPDATE Filme SET Format = 'Zip' WHERE Titel = 'c'", "c", true, true},
+        {"blob gone", "DELETE FROM Filme WHERE Titel = 'e'", "e", true, false},
+        {"number gone", "UPDATE Filme SET Format = NULL WHERE Titel = 'a'", "a", true, true},
+        {"text gone", "DELETE FROM Filme WHERE Titel = 'g'", "g", true, false},
+    };
+    for (const auto& schritt : schritte) {
+        const long long zeile = g.zeile(schritt.titel);
+        db::Database::Transaction t(*g.d);
+        katalog::Kombiwerte::Nachtrag n = k.nachtragen(*g.d);
+        if (schritt.vorher)
+            n.vorher(zeile);
+        g.d->execute(QString::fromUtf8(schritt.sql));
+        if (schritt.nachher)
+            n.nachher(schritt.vorher ? zeile : g.d->lastInsertRowid());
+        k.übernehmen(n);
+        t.commit();
+        EXPECT_EQ(k.einträge(*g.d, filme, format), g.gelesen()) << schritt.name;
+    }
+    EXPECT_EQ(k.einträge(*g.d, filme, format), QStringList({"1,5", "3", "Blu-ray", "dvd", "Zip"}));
+}
+
+// Whatever cannot be read leaves the entries to be read again, and the write
+// it was told of goes on.
+TEST(Kombiwerte, WhatCannotBeReadIsReadAgainNextTime)
+{
+    Gemischt g;
+    katalog::Kombiwerte k;
+    const QString filme = QStringLiteral("Filme");
+    EXPECT_EQ(k.einträge(*g.d, filme, QStringLiteral("Cat")), QStringList()) << "no such column";
+    g.d->execute(QStringLiteral("ALTER TABLE Filme ADD COLUMN Cat TEXT"));
+    g.d->execute(QStringLiteral("UPDATE Filme SET Cat = 'Krimi' WHERE Titel = 'a'"));
+    EXPECT_EQ(k.einträge(*g.d, filme, QStringLiteral("Cat")), QStringList({"Krimi"}));
+
+    // Without the file's version (the statement refused) nothing is kept.
+    ASSERT_EQ(k.einträge(*g.d, filme, QStringLiteral("Format")), g.gelesen());
+    versionVerweigern(g.d->handle());
+    {
+        db::Database::Transaction t(*g.d);
+        katalog::Kombiwerte::Nachtrag n = k.nachtragen(*g.d);
+        g.d->execute(QStringLiteral("INSERT INTO Filme (Titel, Format) VALUES ('x', 'Beta')"));
+        n.nachher(g.d->lastInsertRowid());
+        k.übernehmen(n);
+        t.commit();
+    }
+    g.d->execute(QStringLiteral("INSERT INTO Filme (Titel, Format) VALUES ('y', 'VHS')"));
+    EXPECT_EQ(k.einträge(*g.d, filme, QStringLiteral("Format")), g.gelesen());
+    EXPECT_TRUE(k.einträge(*g.d, filme, QStringLiteral("Format")).contains("VHS"));
+
+    // A row that cannot be read: its table dropped within the write.
+    Gemischt h;
+    katalog::Kombiwerte neu;
+    ASSERT_FALSE(neu.einträge(*h.d, filme, QStringLiteral("Format")).isEmpty());
+    const long long zeile = h.zeile("a");
+    db::Database::Transaction t(*h.d);
+    katalog::Kombiwerte::Nachtrag n = neu.nachtragen(*h.d);
+    h.d->execute(QStringLiteral("ALTER TABLE Filme RENAME TO Alt"));
+    n.vorher(zeile);
+    h.d->execute(QStringLiteral("CREATE TABLE Filme (Titel TEXT, Format)"));
+    h.d->execute(QStringLiteral("INSERT INTO Filme VALUES ('z', 'LaserDisc')"));
+    n.nachher(h.d->lastInsertRowid());
+    neu.übernehmen(n);
+    t.commit();
+    EXPECT_EQ(neu.einträge(*h.d, filme, QStringLiteral("Format")), QStringList({"LaserDisc"}));
+
+    // A row told of and then taken back within the write.
+    Gemischt r;
+    katalog::Kombiwerte zurück;
+    ASSERT_EQ(zurück.einträge(*r.d, filme, QStringLiteral("Format")), r.gelesen());
+    {
+        db::Database::Transaction tr(*r.d);
+        katalog::Kombiwerte::Nachtrag nr = zurück.nachtragen(*r.d);
+        r.d->execute(QStringLiteral("SAVEPOINT probe"));
+        r.d->execute(QStringLiteral("INSERT INTO Filme VALUES ('z', 'LaserDisc')"));
+        nr.nachher(r.d->lastInsertRowid());
+        r.d->execute(QStringLiteral("ROLLBACK TO probe"));
+        zurück.übernehmen(nr);
+        tr.commit();
+    }
+    EXPECT_EQ(zurück.einträge(*r.d, filme, QStringLiteral("Format")), r.gelesen());
+
+    // The check whether a value is left is refused (the table may not be read).
+    Gemischt v;
+    katalog::Kombiwerte verweigert;
+    ASSERT_EQ(verweigert.einträge(*v.d, filme, QStringLiteral("Format")), v.gelesen());
+    {
+        db::Database::Transaction tv(*v.d);
+        katalog::Kombiwerte::Nachtrag nv = verweigert.nachtragen(*v.d);
+        nv.vorher(v.zeile("e"));
+        v.d->execute(QStringLiteral("DELETE FROM Filme WHERE Titel = 'e'"));
+        sqlite3_set_authorizer(
+            v.d->handle(), [](void*, int action, const char*, const char*, const char*, const char*) {
+                return action == SQLITE_READ ? SQLITE_DENY : SQLITE_OK;
+            },
+            nullptr);
+        verweigert.übernehmen(nv);
+        sqlite3_set_authorizer(v.d->handle(), nullptr, nullptr);
+        tv.commit();
+    }
+    EXPECT_EQ(verweigert.einträge(*v.d, filme, QStringLiteral("Format")), v.gelesen());
+}
+
 TEST(Ansichten, TheDateViewListsNewestFirstAndTheLentViewByBorrower)
 {
     Filmkatalog k;
@@ -410,6 +577,92 @@ TEST(Przlesen, RebuildsTheWholeListWhenItWasShown)
     erwartet.removeAll("Mask");
     erwartet.insert(erwartet.indexOf("Der Pate"), "Brazil");
     EXPECT_EQ(k.titel(), erwartet);
+}
+
+namespace {
+
+// Between a list and its run again (przlesen): what changes, and a row of the
+// title the list then shows.
+struct Wiederholung {
+    const char* name;
+    std::function<void(Filmkatalog&, frmFilme&)> liste;
+    std::function<void(Filmkatalog&, frmFilme&)> ändern;
+    QString erwartet;
+};
+
+class NochEinmal : public ::testing::TestWithParam<Wiederholung> {};
+
+}  // namespace
+
+// A selection run again shows the catalogue and the settings as they are then,
+// whoever wrote what in between; with nothing written it shows the same rows.
+TEST_P(NochEinmal, AListRunAgainShowsTheCatalogueAsItIsThen)
+{
+    const auto& fall = GetParam();
+    Filmkatalog k;
+    frmFilme& f = k.fenster();
+    fall.liste(k, f);
+    const QStringList vorher = k.zeilen();
+    fall.ändern(k, f);
+    f.przlesen();
+    const QString titel = fall.erwartet.section(QLatin1Char('\t'), 0, 0);
+    EXPECT_EQ(k.zeilen().filter(QRegularExpression("^" + QRegularExpression::escape(titel) + "\t")),
+              QStringList{fall.erwartet});
+    if (QString::fromUtf8(fall.name) == QLatin1String("NichtsGeschrieben"))
+        EXPECT_EQ(k.zeilen(), vorher);
+    else
+        EXPECT_NE(k.zeilen(), vorher);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Przlesen, NochEinmal,
+    ::testing::Values(
+        Wiederholung{"NichtsGeschrieben", [](Filmkatalog&, frmFilme& f) { f.c.Alle->click(); },
+                     [](Filmkatalog&, frmFilme&) {},
+                     zeile({"Mask", "Musik" + b(13), "MP3" + b(11), "3   ", "D" + b(17), "-" + b(14)})},
+        Wiederholung{"EinAnderesProgramm", [](Filmkatalog&, frmFilme& f) { f.c.Alle->click(); },
+                     [](Filmkatalog& k, frmFilme&) { k.ausführen("UPDATE Filme SET Format = 'Zip' WHERE Titel = 'Mask'"); },
+                     zeile({"Mask", "Musik" + b(13), "Zip" + b(11), "3   ", "D" + b(17), "-" + b(14)})},
+        Wiederholung{"DasFensterSelbst", [](Filmkatalog&, frmFilme& f) { f.c.Alle->click(); },
+                     [](Filmkatalog&, frmFilme& f) {
+                         f.datenbank->execute(QStringLiteral("UPDATE Filme SET Wer = 'Eva' WHERE Titel = 'Mask'"));
+                     },
+                     zeile({"Mask", "Musik" + b(13), "MP3" + b(11), "3   ", "D" + b(17), "Eva" + b(12)})},
+        Wiederholung{"EineEinstellung", [](Filmkatalog&, frmFilme& f) { f.c.Alle->click(); },
+                     [](Filmkatalog& k, frmFilme& f) {
+                         cdIniSchreiben(k.folder, "[Funktionen]\r\nSortierung=FK\r\n6tes Feld=W\r\n");
+                         f.przAktualisieren();
+                     },
+                     zeile({"Mask", "MP3" + b(11), "Musik" + b(13), "3   ", "D" + b(17), "-" + b(14)})},
+        Wiederholung{"EinUnterordnerDerSuche",
+                     [](Filmkatalog&, frmFilme& f) {
+                         // The word the search dialog leaves for przlesen.
+                         f.c.tfVolltextsucheTitel->setText("Teil");
+                         f.przlesen();
+                     },
+                     [](Filmkatalog&, frmFilme& f) {
+                         f.datenbank->execute(
+                             QStringLiteral("INSERT INTO Unterordner (Titel, Titel2, Format, Qualität, Mappe, Wer, "
+                                            "Cat) VALUES ('Mask', 'Mask Teil 9', 'CD', '3', 'D', '-', 'Musik')"));
+                     },
+                     zeile({"Mask", "Musik" + b(13), "CD" + b(12), "3   ", "D" + b(17), "-" + b(14)})}),
+    [](const auto& fallInfo) { return std::string(fallInfo.param.name); });
+
+// Where the file's version cannot be read, nothing read before is taken for
+// current: the list and the boxes are read every time.
+TEST(Przlesen, WithoutTheFilesVersionEveryRunReadsTheCatalogue)
+{
+    Filmkatalog k;
+    frmFilme& f = k.fenster();
+    f.c.Alle->click();
+    versionVerweigern(f.datenbank->handle());
+    f.przlesen();
+    EXPECT_EQ(k.titel(), alleTitel());
+    k.ausführen("INSERT INTO Filme (Titel, Format) VALUES ('Brazil', 'Beta')");
+    f.przlesen();
+    EXPECT_TRUE(k.titel().contains("Brazil"));
+    f.przCombosFüllen();
+    EXPECT_TRUE(einträge(f.c.cmbFormat).contains("Beta"));
 }
 
 TEST(Przlesen, LeavesAListThatIsNoSelectionAloneAndRunsTheViewOfItsBox)

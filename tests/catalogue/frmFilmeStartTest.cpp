@@ -651,3 +651,31 @@ TEST(Start, TheWindowTitleNamesTheOpenCatalogue)
     f.c.mnuAktualisieren->trigger();
     EXPECT_EQ(f.windowTitle(), "Rondavex - CD/DVD Katalog - Sammlung 2");
 }
+
+// The refresh reads the catalogue that stands at the named place now: one put
+// there by hand since the start, or one that was deleted and made anew.
+TEST(Start, ARefreshShowsTheCatalogueNowAtItsPlace)
+{
+    for (const bool gelöscht : {false, true}) {
+        Filmkatalog k;
+        frmFilme& f = k.fenster();
+        f.c.Alle->click();
+        ASSERT_EQ(f.c.lfListe->count(), 14);
+        const QString pfad = k.folder.file("filme.mdb");
+        const QString neu = k.folder.file("neu.mdb");
+        {
+            auto d = db::Database::create(neu);
+            frame::schema::anlegen(*d, frame::schema::AktuelleVersion);
+            d->execute(QStringLiteral("INSERT INTO Filme (Titel, Format) VALUES ('Nosferatu', 'Laserdisc')"));
+        }
+        if (gelöscht) {
+            ASSERT_TRUE(QFile::remove(pfad));
+        }
+        ASSERT_EQ(::rename(QFile::encodeName(neu).constData(), QFile::encodeName(pfad).constData()), 0);
+        f.c.mnuAktualisieren->trigger();
+        f.c.Alle->click();
+        EXPECT_EQ(k.titel(), QStringList{"Nosferatu"}) << gelöscht;
+        EXPECT_EQ(f.c.lbAnzahlF->text(), "1");
+        EXPECT_EQ(f.c.cmbFormat->count(), 1);
+    }
+}

@@ -2,6 +2,8 @@
 // another record (or none) into the panel asks first, as closing does, and
 // each answer does what it says.
 #include "catalogue/frmSucheTitel.h"
+#include "frame/frmOptionen.h"
+#include "lending/frmMappe.h"
 #include "tests/catalogue/Bearbeitung.h"
 #include "tests/support/Kombis.h"
 
@@ -51,6 +53,16 @@ Listenstand listenstand(const vb::ListBox* liste)
     return s;
 }
 
+// The window of that name that the main window opened, or null.
+template <class Fenster>
+Fenster* offen(const char* name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible())
+            return dynamic_cast<Fenster*>(w);
+    return nullptr;
+}
+
 void PrintTo(const Listenstand& s, std::ostream* os)
 {
     *os << s.zeilen.size() << " rows, current " << s.aktuell << ", chosen " << s.gewählt.size();
@@ -64,6 +76,8 @@ struct Weg {
     // What the window shows once the way was gone.
     std::function<void(Filmkatalog&, frmFilme&)> gegangen;
     const char* titelBleibt = "Matrix";  // the title field after Abbrechen
+    // What comes before the way and its question (another window opened).
+    std::function<void(Filmkatalog&, frmFilme&)> vorher = {};
 };
 
 const Weg Wege[] = {
@@ -113,6 +127,49 @@ const Weg Wege[] = {
          EXPECT_EQ(f.c.tfCat->text(), "");
          EXPECT_TRUE(f.c.cmbFormat1->isVisible()) << "ready for a new title";
      }},
+    // Another window's step that refreshes the main window asks before it writes.
+    {"Optionen",
+     [](Filmkatalog&, frmFilme&) {
+         ASSERT_NE(offen<frmOptionen>("frmOptionen"), nullptr);
+         offen<frmOptionen>("frmOptionen")->cmdOK->click();
+     },
+     [](Filmkatalog&, frmFilme& f) {
+         EXPECT_EQ(offen<frmOptionen>("frmOptionen"), nullptr);
+         EXPECT_EQ(f.c.tfTitel->text(), "") << "the refresh clears the panel";
+     },
+     "Matrix",
+     [](Filmkatalog& k, frmFilme& f) {
+         f.c.mnuOptionen->trigger();
+         k.fake.messages.shown.clear();  // what the window said of the fixture's Cd.ini as it loaded
+     }},
+    {"MappeAusleihen",
+     [](Filmkatalog&, frmFilme& f) {
+         f.c.cmdMappe->click();
+         frmMappe* m = offen<frmMappe>("frmMappe");
+         ASSERT_NE(m, nullptr);
+         m->cmbMappe->setText("A");
+         m->cmbWer1->setText("Bernd");
+         m->cmdAusleihen->click();
+     },
+     [](Filmkatalog& k, frmFilme&) {
+         EXPECT_EQ(offen<frmMappe>("frmMappe"), nullptr);
+         EXPECT_EQ(spalte(k, "Filme", "Wer", "Matrix"), "Bernd");
+         EXPECT_EQ(k.fake.messages.shown.back().prompt, "Verleihstatus gesetzt.");
+     }},
+    {"MappeZurueck",
+     [](Filmkatalog&, frmFilme& f) {
+         f.c.cmdMappe->click();
+         frmMappe* m = offen<frmMappe>("frmMappe");
+         ASSERT_NE(m, nullptr);
+         m->cmbMappe->setText("A");
+         m->cmbWer1->setText("Maximilian Mustermann");
+         m->cmdZurück->click();
+     },
+     [](Filmkatalog& k, frmFilme&) {
+         EXPECT_EQ(offen<frmMappe>("frmMappe"), nullptr);
+         EXPECT_EQ(spalte(k, "Filme", "Wer", "Matrix 2"), "-");
+         EXPECT_EQ(k.fake.messages.shown.back().prompt, "Verleihstatus rückgesetzt.");
+     }},
     // The title field holds a word to look up: the record is asked about under its own title.
     {"Nachschlagen",
      [](Filmkatalog&, frmFilme& f) {
@@ -159,6 +216,8 @@ TEST_P(Verlassen, AsksAndDoesWhatTheAnswerSays)
     frmFilme& f = zeigen(k, "Matrix");
     f.show();
     überschreibenImFokus(f.c.tfCat, "Drama");
+    if (fall.weg.vorher)
+        fall.weg.vorher(k, f);
     const Listenstand liste = listenstand(f.c.lfListe);
     k.fake.messages.answer(fall.antwort);
     fall.weg.gehen(k, f);
@@ -175,10 +234,15 @@ TEST_P(Verlassen, AsksAndDoesWhatTheAnswerSays)
         EXPECT_EQ(listenstand(f.c.lfListe), liste) << "the list as it was, its chosen row too";
         EXPECT_FALSE(f.c.chkausleih->isChecked());
         EXPECT_TRUE(f.c.cmbFormat->text().isEmpty()) << "no filter shown that did not run";
+        EXPECT_EQ(spalte(k, "Filme", "Wer", "Matrix"), "-") << "another window wrote nothing";
+        EXPECT_EQ(spalte(k, "Filme", "Wer", "Matrix 2"), "Maximilian Mustermann");
     } else {
         fall.weg.gegangen(k, f);
     }
     EXPECT_EQ(integrität(k), "ok");
+    for (const char* name : {"frmOptionen", "frmMappe"})
+        if (QWidget* w = offen<QWidget>(name))
+            w->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Fenster, Verlassen, testing::ValuesIn(wegfälle()), wegName);

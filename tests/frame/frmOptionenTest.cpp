@@ -24,6 +24,7 @@ public:
     QWidget* fenster() override { return nullptr; }
     void przAktualisieren() override { ++aktualisiert; }
     void przlesen() override {}
+    bool änderungenKlären() override { return true; }
     QString tfDBName() const override { return QStringLiteral("filme"); }
     int aktualisiert = 0;
 };

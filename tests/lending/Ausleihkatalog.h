@@ -19,6 +19,7 @@ public:
     QWidget* fenster() override { return &m_fenster; }
     void przAktualisieren() override { aufrufe << "przAktualisieren"; }
     void przlesen() override { aufrufe << "przlesen"; }
+    bool änderungenKlären() override { return true; }
     QString tfDBName() const override { return dbName; }
 
     QString dbName = QStringLiteral("filme");

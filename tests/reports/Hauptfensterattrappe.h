@@ -11,6 +11,7 @@ public:
     QWidget* fenster() override { return nullptr; }
     void przAktualisieren() override {}
     void przlesen() override {}
+    bool änderungenKlären() override { return true; }
     QString tfDBName() const override { return name; }
     QString name = QStringLiteral("filme");
 };

@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <thread>
+#include <vector>
 
 using namespace db;
 using testing_support::codeOf;
@@ -621,6 +623,8 @@ TEST_F(Cursor, RowsOfAnotherProgramAreFoundInGermanOrder)
     PlainConnection plain(database->path());
     for (const char* title : {"Ärger", "apfel", "Öl", "Straße", "Übel"})
         ASSERT_EQ(plain.query("INSERT INTO Filme (Titel) VALUES (?1)", QString::fromUtf8(title)), QStringList());
+    // The count, too, takes them at once.
+    EXPECT_EQ(filme->recordCount(), 8);
 
     // A move after a pause sees the other program's rows.
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
@@ -654,6 +658,7 @@ TEST_F(Cursor, RowsOfAnotherProgramAreFoundInGermanOrder)
     EXPECT_EQ(where(*filme), QStringLiteral("Übel"));
     filme->moveFirst();
     EXPECT_EQ(where(*filme), QStringLiteral("Aal"));
+    EXPECT_EQ(filme->recordCount(), 7);
 
     // Its rows take part in the duplicate check at once, even without a move.
     ASSERT_EQ(plain.query("INSERT INTO Filme (Titel) VALUES ('Ödland')"), QStringList());
@@ -821,3 +826,125 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<std::tuple<ErsteNutzung, bool>>& fall) {
         return std::string(std::get<0>(fall.param).name) + (std::get<1>(fall.param) ? "OnAnOrderRead" : "OnAFreshIndex");
     });
+
+namespace {
+
+// Counts the reads of Filme's whole order ("SELECT rowid, "Titel" FROM "Filme"").
+class OrderReads {
+public:
+    explicit OrderReads(Database& database) : m_handle(database.handle())
+    {
+        sqlite3_trace_v2(m_handle, SQLITE_TRACE_STMT, &OrderReads::seen, this);
+    }
+    ~OrderReads() { sqlite3_trace_v2(m_handle, 0, nullptr, nullptr); }
+    OrderReads(const OrderReads&) = delete;
+    OrderReads& operator=(const OrderReads&) = delete;
+    int count = 0;
+
+private:
+    static int seen(unsigned, void* self, void* statement, void*)
+    {
+        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+        if (sql && std::strcmp(sql, "SELECT rowid, \"Titel\" FROM \"Filme\"") == 0)
+            ++static_cast<OrderReads*>(self)->count;
+        return 0;
+    }
+    sqlite3* m_handle;
+};
+
+}  // namespace
+
+// The lending log and the sub-entries are written beside the titles: a step
+// through the titles after such a write goes on in the order it has, without
+// sorting every title again.
+TEST_F(Cursor, WritesIntoOtherTablesLeaveTheOrderAsRead)
+{
+    add({"Bert", "Ärger", "apfel", "Zorro"});
+    database->execute(QStringLiteral("CREATE TABLE Ausleihe (Titel TEXT, Wer TEXT)"));
+    auto filme = database->table(QStringLiteral("Filme"));
+    filme->setIndex(QStringLiteral("PrimaryKey"));
+    filme->seek(QStringLiteral("="), QStringLiteral("Ärger"));
+    const OrderReads reads(*database);
+    database->execute(QStringLiteral("INSERT INTO Ausleihe VALUES ('Ärger', 'Eva')"));
+    database->execute(QStringLiteral("INSERT INTO Unterordner VALUES ('Ärger', 'Teil 1')"));
+    database->execute(QStringLiteral("UPDATE Unterordner SET Titel2 = 'Teil 2'"));
+    database->execute(QStringLiteral("DELETE FROM Ausleihe"));
+    filme->moveNext();
+    EXPECT_EQ(where(*filme), QStringLiteral("Bert"));
+    filme->moveNext();
+    filme->movePrevious();
+    filme->seek(QStringLiteral(">="), QStringLiteral("Z"));
+    EXPECT_EQ(where(*filme), QStringLiteral("Zorro"));
+    EXPECT_EQ(reads.count, 0);
+}
+
+namespace {
+
+// A write into Filme made beside the cursor, by a statement of the connection.
+struct FremdesSchreiben {
+    const char* name;
+    std::vector<const char*> sql;
+    std::vector<const char*> danach;  // the titles in German order afterwards
+};
+
+void PrintTo(const FremdesSchreiben& fall, std::ostream* os)
+{
+    *os << fall.name;
+}
+
+class WritesIntoTheTable : public Cursor, public ::testing::WithParamInterface<FremdesSchreiben> {};
+
+}  // namespace
+
+// Whatever way a row of the table changes, the next step sees it.
+TEST_P(WritesIntoTheTable, AreSeenAtTheNextStep)
+{
+    const FremdesSchreiben& fall = GetParam();
+    add({"Bert", "Ärger", "apfel", "Zorro"});
+    auto filme = database->table(QStringLiteral("Filme"));
+    filme->setIndex(QStringLiteral("PrimaryKey"));
+    filme->seek(QStringLiteral("="), QStringLiteral("Ärger"));
+    for (const char* sql : fall.sql)
+        database->execute(QString::fromUtf8(sql));
+    QStringList erwartet;
+    for (const char* titel : fall.danach)
+        erwartet << QString::fromUtf8(titel);
+    // Steps only, no seek or move to an end: back to the start, then forward
+    // to the end.
+    QStringList davor;
+    filme->movePrevious();
+    while (!filme->bof()) {
+        davor.prepend(filme->field(QStringLiteral("Titel")).toString());
+        filme->movePrevious();
+    }
+    EXPECT_EQ(davor, erwartet.mid(0, davor.size()));
+    QStringList alle;
+    filme->moveNext();
+    while (!filme->eof()) {
+        alle << filme->field(QStringLiteral("Titel")).toString();
+        filme->moveNext();
+    }
+    EXPECT_EQ(alle, erwartet);
+    EXPECT_EQ(filme->recordCount(), erwartet.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, WritesIntoTheTable,
+    testing::Values(
+        FremdesSchreiben{"Insert", {"INSERT INTO Filme (Titel) VALUES ('Aal')"}, {"Aal", "apfel", "Ärger", "Bert", "Zorro"}},
+        FremdesSchreiben{"Update", {"UPDATE Filme SET Titel = 'Anton' WHERE Titel = 'Zorro'"},
+                         {"Anton", "apfel", "Ärger", "Bert"}},
+        FremdesSchreiben{"DeleteOne", {"DELETE FROM Filme WHERE Titel = 'apfel'"}, {"Ärger", "Bert", "Zorro"}},
+        FremdesSchreiben{"DeleteEveryRow", {"DELETE FROM Filme"}, {}},
+        FremdesSchreiben{"Replace", {"REPLACE INTO Filme (Titel, Wer) VALUES ('bert', 'Eva')"},
+                         {"apfel", "Ärger", "bert", "Zorro"}},
+        FremdesSchreiben{"ByATriggerOfAnotherTable",
+                         {"CREATE TRIGGER neu AFTER INSERT ON Unterordner BEGIN "
+                          "INSERT INTO Filme (Titel) VALUES (new.Titel2); END",
+                          "INSERT INTO Unterordner VALUES ('Bert', 'Aal')"},
+                         {"Aal", "apfel", "Ärger", "Bert", "Zorro"}},
+        FremdesSchreiben{"TableBuiltAnew",
+                         {"CREATE TABLE Neu AS SELECT * FROM Filme WHERE Titel <> 'Bert'", "DROP TABLE Filme",
+                          "ALTER TABLE Neu RENAME TO Filme"},
+                         {"apfel", "Ärger", "Zorro"}}),
+    [](const testing::TestParamInfo<FremdesSchreiben>& fall) { return std::string(fall.param.name); });

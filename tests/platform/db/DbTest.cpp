@@ -16,6 +16,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <functional>
 #include <unistd.h>
 
@@ -234,6 +235,52 @@ TEST(Database, TransactionRollsBackUnlessCommitted)
     }
     EXPECT_EQ(database->scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 1);
     EXPECT_EQ(Database::open(database->path())->scalar(QStringLiteral("SELECT v FROM t")).toInt(), 3);
+}
+
+// The count of a table's writes moves with every row written there, and with
+// nothing else; the statements that empty or drop a table still do so.
+TEST(Database, CountsEachTablesWritesAndStillEmptiesAndDropsTables)
+{
+    TempFolder folder;
+    auto database = newDatabase(folder);
+    for (const char* sql : {"CREATE TABLE Filme (Titel TEXT)", "CREATE TABLE Ausleihe (Titel TEXT)",
+                            "CREATE VIEW Sicht AS SELECT * FROM Filme", "CREATE TEMP TABLE Zwischen (v)"})
+        database->execute(QString::fromUtf8(sql));
+    const long long& filme = database->tableWrites(QStringLiteral("Filme"));
+    const long long& ausleihe = database->tableWrites(QStringLiteral("AUSLEIHE"));
+    database->execute(QStringLiteral("INSERT INTO Filme VALUES ('a'), ('b'), ('c')"));
+    database->execute(QStringLiteral("UPDATE Filme SET Titel = 'B' WHERE Titel = 'b'"));
+    database->execute(QStringLiteral("INSERT INTO Ausleihe SELECT * FROM Filme"));
+    EXPECT_EQ(filme, 4);
+    EXPECT_EQ(ausleihe, 3);
+    EXPECT_EQ(database->writes(), 7);
+    const long long schema = database->schemaChanges();
+    database->execute(QStringLiteral("DELETE FROM Filme"));
+    EXPECT_EQ(filme, 7);
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT count(*) FROM Filme")).toInt(), 0);
+    for (const char* sql : {"DROP VIEW Sicht", "DROP TABLE Ausleihe", "DROP TABLE Zwischen"})
+        database->execute(QString::fromUtf8(sql));
+    EXPECT_EQ(database->schemaChanges(), schema + 3);
+    EXPECT_EQ(database->scalar(QStringLiteral("SELECT group_concat(name) FROM sqlite_master")).toString(),
+              QStringLiteral("Filme"));
+    EXPECT_TRUE(database->scalar(QStringLiteral("SELECT name FROM sqlite_temp_master")).isNull());
+}
+
+// A file put in the open file's place, or its removal, is told; writing into
+// the open file is not.
+TEST(Database, KnowsWhenItsFileWasReplaced)
+{
+    TempFolder folder;
+    auto database = newDatabase(folder);
+    database->execute(QStringLiteral("CREATE TABLE t (v)"));
+    database->execute(QStringLiteral("INSERT INTO t VALUES (1)"));
+    EXPECT_FALSE(database->replaced());
+    const QString andere = folder.file(QStringLiteral("andere.mdb"));
+    newDatabase(folder, QStringLiteral("andere.mdb"));
+    ASSERT_EQ(::rename(QFile::encodeName(andere).constData(), QFile::encodeName(database->path()).constData()), 0);
+    EXPECT_TRUE(database->replaced());
+    ASSERT_TRUE(QFile::remove(database->path()));
+    EXPECT_TRUE(database->replaced());
 }
 
 TEST(Database, DscountReadsZaehlerAsA64BitCount)
