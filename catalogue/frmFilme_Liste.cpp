@@ -163,7 +163,8 @@ void frmFilme::przListeFüllen()
             m_listenstand.reset();
             m_listenzeilen = {};
             vb::ListRows zeilen;
-            if (zeilenLesen(datenbank.get(), m_auswahl.sql, m_auswahl.werte, "Titel", wer ? "Wer" : "Anzahl", kf, zeilen)
+            if (zeilenLesen(datenbank.get(), m_auswahl.sql, m_auswahl.werte, "Titel", wer ? "Wer" : "Anzahl", kf,
+                            zeilen)
                 && stand) {
                 m_listenstand = stand;
                 m_listenzeilen = zeilen;
