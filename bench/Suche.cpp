@@ -63,16 +63,10 @@ int main(int argc, char** argv)
         std::function<void()> laufen;
     };
     const auto titelSuche = [&](const QString& wort) {
-        return [&f, wort] {
-            f.FilterWert = wort;
-            f.przVolltextsucheTitel();
-        };
+        return [&f, wort] { f.przVolltextsucheTitel(wort); };
     };
     const auto infoSuche = [&](const QString& wort) {
-        return [&f, wort] {
-            f.FilterWert = wort;
-            f.przVolltextsucheInfo();
-        };
+        return [&f, wort] { f.przVolltextsucheInfo(wort); };
     };
     const auto scanSuche = [&](const QString& wort) {
         return [&f, wort] {
@@ -94,8 +88,8 @@ int main(int argc, char** argv)
         Messung m{s.name};
         m.zeit = bench::median(bank.runden, s.laufen);
         m.zeilen = f.c.lfListe->count();
-        const QString sql = f.ListenSQL;
-        const QVariantList werte = f.ListenWerte;
+        const QString sql = f.auswahl().sql;
+        const QVariantList werte = f.auswahl().werte;
         m.bar = bench::median(bank.runden, [&] {
             const QStringList z = bar.liste(sql, werte);
             m.barZeilen = int(z.size());

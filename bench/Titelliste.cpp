@@ -71,7 +71,7 @@ int main(int argc, char** argv)
         f.przAlleListe();
         f.c.lfListe->viewport()->repaint();
     });
-    const QString listenSql = f.ListenSQL;
+    const QString listenSql = f.auswahl().sql;
     const int zeilenA = f.c.lfListe->count();
 
     // (b) the combo fills.
@@ -84,8 +84,8 @@ int main(int argc, char** argv)
         emit f.c.cmbFormat->activated(vcd);
         f.c.lfListe->viewport()->repaint();
     });
-    const QString filterSql = f.ListenSQL;
-    const QVariantList filterWerte = f.ListenWerte;
+    const QString filterSql = f.auswahl().sql;
+    const QVariantList filterWerte = f.auswahl().werte;
     const int zeilenC = f.c.lfListe->count();
 
     const double alle = neuGelesen([&] {
