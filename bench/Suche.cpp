@@ -4,7 +4,9 @@
 // fill, count, title lookup), for a word that one title in a hundred holds and
 // for one that none holds. Each against the same statement with the same bound
 // pattern through the bare SQLite C API on a connection with our functions
-// registered, stepping every row into the same row strings.
+// registered, stepping every row into the same row strings. The window keeps
+// the rows of a search run again while nothing is written: each round comes
+// after a write, so that every round searches.
 // Usage: bench_suche [titles=100000] [rounds=5]
 // Prints the medians, the ratios (goal: each within 2) and the process's peak
 // resident set (goal: under 300 MB).
@@ -86,7 +88,7 @@ int main(int argc, char** argv)
     std::vector<Messung> messungen;
     for (const Suche& s : suchen) {
         Messung m{s.name};
-        m.zeit = bench::median(bank.runden, s.laufen);
+        m.zeit = bench::nachEinemSchreiben(f, bank.runden, s.laufen);
         m.zeilen = f.c.lfListe->count();
         const QString sql = f.auswahl().sql;
         const QVariantList werte = f.auswahl().werte;

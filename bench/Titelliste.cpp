@@ -56,14 +56,8 @@ int main(int argc, char** argv)
         return 1;
     frmFilme& f = *hauptfenster;
 
-    // Each round after a write, which leaves nothing read before good.
     const auto neuGelesen = [&](const std::function<void()>& arbeit) {
-        std::vector<double> zeiten;
-        for (int r = 0; r < runden; ++r) {
-            f.datenbank->execute(QStringLiteral("UPDATE Filme SET Wer = Wer WHERE rowid = 1"));
-            zeiten.push_back(bench::messen(arbeit));
-        }
-        return median(zeiten);
+        return bench::nachEinemSchreiben(f, runden, arbeit);
     };
 
     // (a) the whole list, painted once.
