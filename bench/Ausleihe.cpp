@@ -138,7 +138,7 @@ int main(int argc, char** argv)
     const int listZeilen = f.c.lfListe->count();
     int barListZeilen = 0;
     const double listeBar = bench::median(bank.runden, [&] {
-        barListZeilen = int(zeilen(bar, f.ListenSQL, f.ListenWerte).size());
+        barListZeilen = int(zeilen(bar, f.auswahl().sql, f.auswahl().werte).size());
     });
 
     // A folder lent and returned through the module, then bare.

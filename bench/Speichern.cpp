@@ -239,7 +239,7 @@ int main(int argc, char** argv)
             QApplication::processEvents();
         }));
     }
-    const QString listenSql = f.ListenSQL;
+    const QString listenSql = f.auswahl().sql;
     const int zeilen = f.c.lfListe->count();
     // The bare rounds after the window's, so that no other connection's
     // write lands between the window's rounds.

@@ -4,7 +4,9 @@
 // fill, count, title lookup), for a word that one title in a hundred holds and
 // for one that none holds. Each against the same statement with the same bound
 // pattern through the bare SQLite C API on a connection with our functions
-// registered, stepping every row into the same row strings.
+// registered, stepping every row into the same row strings. The window keeps
+// the rows of a search run again while nothing is written: each round comes
+// after a write, so that every round searches.
 // Usage: bench_suche [titles=100000] [rounds=5]
 // Prints the medians, the ratios (goal: each within 2) and the process's peak
 // resident set (goal: under 300 MB).
@@ -63,16 +65,10 @@ int main(int argc, char** argv)
         std::function<void()> laufen;
     };
     const auto titelSuche = [&](const QString& wort) {
-        return [&f, wort] {
-            f.FilterWert = wort;
-            f.przVolltextsucheTitel();
-        };
+        return [&f, wort] { f.przVolltextsucheTitel(wort); };
     };
     const auto infoSuche = [&](const QString& wort) {
-        return [&f, wort] {
-            f.FilterWert = wort;
-            f.przVolltextsucheInfo();
-        };
+        return [&f, wort] { f.przVolltextsucheInfo(wort); };
     };
     const auto scanSuche = [&](const QString& wort) {
         return [&f, wort] {
@@ -92,10 +88,10 @@ int main(int argc, char** argv)
     std::vector<Messung> messungen;
     for (const Suche& s : suchen) {
         Messung m{s.name};
-        m.zeit = bench::median(bank.runden, s.laufen);
+        m.zeit = bench::nachEinemSchreiben(f, bank.runden, s.laufen);
         m.zeilen = f.c.lfListe->count();
-        const QString sql = f.ListenSQL;
-        const QVariantList werte = f.ListenWerte;
+        const QString sql = f.auswahl().sql;
+        const QVariantList werte = f.auswahl().werte;
         m.bar = bench::median(bank.runden, [&] {
             const QStringList z = bar.liste(sql, werte);
             m.barZeilen = int(z.size());

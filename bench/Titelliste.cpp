@@ -56,14 +56,8 @@ int main(int argc, char** argv)
         return 1;
     frmFilme& f = *hauptfenster;
 
-    // Each round after a write, which leaves nothing read before good.
     const auto neuGelesen = [&](const std::function<void()>& arbeit) {
-        std::vector<double> zeiten;
-        for (int r = 0; r < runden; ++r) {
-            f.datenbank->execute(QStringLiteral("UPDATE Filme SET Wer = Wer WHERE rowid = 1"));
-            zeiten.push_back(bench::messen(arbeit));
-        }
-        return median(zeiten);
+        return bench::nachEinemSchreiben(f, runden, arbeit);
     };
 
     // (a) the whole list, painted once.
@@ -71,7 +65,7 @@ int main(int argc, char** argv)
         f.przAlleListe();
         f.c.lfListe->viewport()->repaint();
     });
-    const QString listenSql = f.ListenSQL;
+    const QString listenSql = f.auswahl().sql;
     const int zeilenA = f.c.lfListe->count();
 
     // (b) the combo fills.
@@ -84,8 +78,8 @@ int main(int argc, char** argv)
         emit f.c.cmbFormat->activated(vcd);
         f.c.lfListe->viewport()->repaint();
     });
-    const QString filterSql = f.ListenSQL;
-    const QVariantList filterWerte = f.ListenWerte;
+    const QString filterSql = f.auswahl().sql;
+    const QVariantList filterWerte = f.auswahl().werte;
     const int zeilenC = f.c.lfListe->count();
 
     const double alle = neuGelesen([&] {

@@ -132,8 +132,8 @@ int main(int argc, char** argv)
         s.cmdCDÜbernehmen_Click();
         QApplication::processEvents();
         const double uebernahme = double(stoppuhr.uhr.nsecsElapsed()) / 1e6;
-        suche = f.ListenSQL;
-        sucheWerte = f.ListenWerte;
+        suche = f.auswahl().sql;
+        sucheWerte = f.auswahl().werte;
         f.Speichern_Click();
         QApplication::processEvents();
         const double gesamt = double(stoppuhr.uhr.nsecsElapsed()) / 1e6;

@@ -1,6 +1,5 @@
 #include "catalogue/Suchdialog.h"
 
-#include "catalogue/frmFilme.h"
 #include "frame/Aussehen.h"
 #include "frame/Sprache.h"
 #include "platform/vb/Formular.h"
@@ -23,8 +22,9 @@ constexpr vb::Steuerelement<Suchdialog> Steuerelemente[] = {
 
 }  // namespace
 
-Suchdialog::Suchdialog(const sys::Services& services, frmFilme& filme, const QString& name, const QString& titel)
-    : QDialog(&filme), m_services(services), m_filme(filme)
+Suchdialog::Suchdialog(const sys::Services& services, katalog::Suchziel& ziel, QWidget* parent, const QString& name,
+                       const QString& titel)
+    : QDialog(parent), m_services(services), m_ziel(ziel)
 {
     setObjectName(name);
     setWindowTitle(titel);

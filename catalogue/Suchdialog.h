@@ -2,7 +2,9 @@
 // What the two search dialogs share: the prompt `Label1`, the word in
 // `tfSuche`, confirmed by `cmdOK` or by Enter, and the timer `Timer1` that
 // does nothing. Not modal: the main window stays usable while one is open.
-// Closed by its close box, a dialog stores and searches nothing.
+// Closed by its close box, a dialog stores and searches nothing. It knows the
+// main window only as the target of its search (katalog::Suchziel).
+#include "catalogue/Suchziel.h"
 #include "platform/system/Services.h"
 
 #include <QDialog>
@@ -12,7 +14,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
-class frmFilme;
 
 namespace frame {
 struct Look;
@@ -31,7 +32,8 @@ public:
     void tfSuche_KeyPress(int KeyAscii);
 
 protected:
-    Suchdialog(const sys::Services& services, frmFilme& filme, const QString& name, const QString& titel);
+    Suchdialog(const sys::Services& services, katalog::Suchziel& ziel, QWidget* parent, const QString& name,
+               const QString& titel);
 
     // The window's background colour, and the font name and text colour of `Label1`.
     void lookAnwenden(const frame::Look& look);
@@ -40,5 +42,5 @@ protected:
     void texteLaden(const QString& sprache, const QString& sektion);
 
     const sys::Services& m_services;
-    frmFilme& m_filme;
+    katalog::Suchziel& m_ziel;
 };

@@ -1,8 +1,11 @@
 #pragma once
 // The main window: the title list, its filters and views, the detail panel and
-// the menu. It is the hub of the program: the other windows reach its public
-// members and procedures.
+// the menu. It is the hub of the program: the other windows reach it through
+// the small interfaces it implements (frame::Hauptfenster, scan::Katalogfenster,
+// katalog::Suchziel).
+#include "catalogue/Auswahl.h"
 #include "catalogue/Kombiwerte.h"
+#include "catalogue/Suchziel.h"
 #include "catalogue/frmFilme_Controls.h"
 #include "frame/Einstellungen.h"
 #include "frame/Hauptfenster.h"
@@ -29,7 +32,10 @@ class QAbstractButton;
 class frmSucheTitel;
 class frmSucheInfo;
 
-class frmFilme : public QMainWindow, public frame::Hauptfenster, public scan::Katalogfenster {
+class frmFilme : public QMainWindow,
+                 public frame::Hauptfenster,
+                 public scan::Katalogfenster,
+                 public katalog::Suchziel {
     Q_OBJECT
 public:
     explicit frmFilme(const sys::Services& services, QWidget* parent = nullptr);
@@ -108,8 +114,9 @@ public:
     void przRückgabeEintragen(const QString& titel, const QString& wer);
     void przUnterordnerZurück(const QString& titel, const QString& wer);
 
-    // The title list, the sub-entry list, the lookups and the counts.
-    void przListeSetzen(const QString& sql, const QVariantList& werte = {});
+    // The title list, the sub-entry list, the lookups and the counts. Every
+    // list is filled from the selection set last.
+    void przListeSetzen(const katalog::Auswahl& auswahl);
     void przListeFüllen();
     void przListe2Füllen();
     void przAnzeige3();
@@ -132,11 +139,12 @@ public:
     void przAusleiherListeFüllen();
     void przDtenFüllen();
     void przCatFüllen();
-    void przFilterFormat();
-    void przFilterQualität();
-    void przFilterMappe();
-    void przFilterCat();
-    void przFilterWer();
+    // The column filters, each by the value chosen in its box.
+    void przFilterFormat(const QString& wert);
+    void przFilterQualität(const QString& wert);
+    void przFilterMappe(const QString& wert);
+    void przFilterCat(const QString& wert);
+    void przFilterWer(const QString& wert);
     void przDatumAnsicht();
     void przAusleihAnsicht();
     void cmbFormat_Click();
@@ -222,9 +230,10 @@ public:
     // False when the panel is to stay as it is (Abbrechen, or a refused save).
     bool änderungenKlären() override;
 
-    // The full-text searches, their buttons and their dialogs.
-    void przVolltextsucheTitel();
-    void przVolltextsucheInfo();
+    // The full-text searches, their buttons and their dialogs. An empty word
+    // is the open dialog's word, if a dialog is open.
+    void przVolltextsucheTitel(const QString& wort);
+    void przVolltextsucheInfo(const QString& wort);
     void przCDVolltextsuche() override;
     void cmdVolltextsucheTitel_Click();
     void cmdVolltextsucheInfo_Click();
@@ -233,6 +242,9 @@ public:
     // The search dialog while it is open, else nullptr.
     frmSucheTitel* sucheTitel() const;
     frmSucheInfo* sucheInfo() const;
+    // katalog::Suchziel: a dialog's OK. The word is stored for przlesen.
+    bool titelSuchen(const QString& wort) override;
+    bool infoSuchen(const QString& wort) override;
 
     // The special views of the menu "Suchen", re-run by przlesen through DSAnsicht.
     void przDSOhneCover();
@@ -273,15 +285,19 @@ public:
     std::unique_ptr<db::TableCursor> rsVersion;
     std::unique_ptr<db::TableCursor> rsUnterordner;
     std::array<int, 6> tabStops{};
-    QString ListenSQL;
-    QVariantList ListenWerte;  // the values bound into ListenSQL, in order
+    // The selection the lists were filled from last: what printing prints.
+    const katalog::Auswahl& auswahl() const { return m_auswahl; }
+    // The last column filter or search: the selection export writes its
+    // value, and the title search button searches its word when the title
+    // field is empty.
+    const katalog::Auswahl& wortauswahl() const { return m_wortauswahl; }
     // The whole list ("Alle anzeigen") is the selection in force: przlesen
-    // builds it again. Every other selection clears it (przListeSetzen).
+    // builds it again. Every other selection of the title list clears it
+    // (przListeSetzen); the sub-entry list beside it does not.
     bool GanzeListeFlag = false;
     QString SuchTitel;  // the lookups' key, always 100 characters
     long AnzahlSel = 0;
     long AnzahlGesamt = 0;
-    QString FilterWert;
     QString DSAnsicht;
     QString SortFeld;
     QString UnterordnerTitel;
@@ -319,17 +335,17 @@ private:
     void sortUmschalten(QAction* eintrag, const QString& gespeichert, const QString& spalte);
     void cmdInfo_Click();
     void listeVerbinden();  // list, filter and navigation handlers
-    // "order by" terms of a Filme list: the sort column(s) that Filme has, each
-    // in the German collation, then the title.
-    QString filmeOrdnung(const QString& feld) const;
+    // The columns of a catalogue table, for the sort terms of a selection;
+    // none without a catalogue.
+    QStringList tabellenSpalten(const QString& tabelle) const;
     void kombiFüllen(std::initializer_list<vb::ComboBox*> kästen, const char* spalte, const char* tabelle = "Filme");
-    void spalteFiltern(const QString& spalte, bool muster);
+    void spalteFiltern(const QString& spalte, const QString& wert);
     bool ansichtVerlassen(QAbstractButton* knopf);
     void filterKlick(vb::ComboBox* box, QLineEdit* versteckt, std::initializer_list<void (frmFilme::*)()> andereFüllen,
-                     void (frmFilme::*filter)());
+                     void (frmFilme::*filter)(const QString&));
     void leeren(bool titelUndOrdner);
     void nachschlagen(db::TableCursor* cursor, const QString& index);
-    void ansichtZeigen(const QString& sql);
+    void ansichtZeigen(const katalog::Auswahl& auswahl);
     void blättern(bool vor);
     void coverZeigen(const QVariant& cover);
     void mnuTools_Click();
@@ -366,12 +382,13 @@ private:
     void exportVerbinden();  // the exports, printing and report windows
     void druckVerbinden();
     void suchenVerbinden();  // the searches and special views of the menu "Suchen"
-    // A special view: `bedingung` ("" = every title) in `ordnung` ("" = the sort order, then the title).
-    void spezialAnsicht(const QString& tag, const QString& bedingung, const QVariantList& werte = {},
-                        const QString& ordnung = {});
+    // A special view by its tag; `sprache` is the code a language view selects by.
+    void spezialAnsicht(const QString& tag, const QString& sprache = {});
     void spezialAnsichtWiederholen();  // the view of DSAnsicht
 
     const sys::Services& m_services;
+    katalog::Auswahl m_auswahl;
+    katalog::Auswahl m_wortauswahl;
     katalog::Kombiwerte m_kombiwerte;  // what the combo boxes list, kept between refreshes
     // The title list as it was last read, and what from: a list run again with
     // nothing written since takes these rows instead of reading every title

@@ -2,8 +2,6 @@
 // tag in DSAnsicht, so that przlesen shows the same view again after a save.
 #include "catalogue/frmFilme.h"
 
-#include "platform/db/SqlFunctions.h"
-
 namespace {
 
 struct Ansicht {
@@ -28,76 +26,68 @@ const Ansicht ansichten[] = {
 
 }  // namespace
 
-// Leaves the filter boxes, the hidden boxes, the check boxes and FilterWert
-// as they are: only the tag says which selection is in force.
-void frmFilme::spezialAnsicht(const QString& tag, const QString& bedingung, const QVariantList& werte,
-                              const QString& ordnung)
+// Leaves the filter boxes, the hidden boxes, the check boxes and the filter
+// or search in force as they are: only the tag says which selection is in force.
+void frmFilme::spezialAnsicht(const QString& tag, const QString& sprache)
 {
     if (SortFeld.isEmpty())
         SortFeld = QStringLiteral("Titel");
     DSAnsicht = tag;
     c.lfListe->clear();
-    const QString wo = bedingung.isEmpty() ? QString() : QStringLiteral(" where ") + bedingung;
-    przListeSetzen(QStringLiteral("Select * from Filme%1 order by %2;")
-                       .arg(wo, ordnung.isEmpty() ? filmeOrdnung(SortFeld) : ordnung),
-                   werte);
+    przListeSetzen(katalog::Auswahl::ansicht(tag, sprache, SortFeld, tabellenSpalten(QStringLiteral("Filme"))));
     przListeFüllen();
     przUnsichtbar();
 }
 
 void frmFilme::przDSOhneInfo()
 {
-    spezialAnsicht(QStringLiteral("DSOhneInfo"), QStringLiteral("Info = '-'"));
+    spezialAnsicht(QStringLiteral("DSOhneInfo"));
 }
 
 void frmFilme::przDSOhneCover()
 {
-    spezialAnsicht(QStringLiteral("DSOhneCover"), QStringLiteral("Cover = '-'"));
+    spezialAnsicht(QStringLiteral("DSOhneCover"));
 }
 
-// In the chosen sort order, unlike the lent view of the check box (by borrower).
 void frmFilme::przDSAusgeliehen()
 {
-    spezialAnsicht(QStringLiteral("DSAusgeliehen"), QStringLiteral("Wer not like '-'"));
+    spezialAnsicht(QStringLiteral("DSAusgeliehen"));
 }
 
-// Newest first whatever the sort order; an empty sort order still becomes "Titel".
+// An empty sort order still becomes "Titel", though the view is newest first.
 void frmFilme::przDSnachDatum()
 {
-    spezialAnsicht(QStringLiteral("DSnachDatum"), QString(), {},
-                   QStringLiteral("Datum%1 DESC").arg(db::kollation()));
+    spezialAnsicht(QStringLiteral("DSnachDatum"));
 }
 
-// The language codes of "Cd.ini" are patterns: a wildcard in a setting acts as
-// one, a quote is an ordinary character, and "" finds only an empty code.
 void frmFilme::przDSDtEn()
 {
-    spezialAnsicht(QStringLiteral("DSDtEn"), QStringLiteral("Dten like ?"), {ini.deuEngl});
+    spezialAnsicht(QStringLiteral("DSDtEn"), ini.deuEngl);
 }
 
 void frmFilme::przDSDt()
 {
-    spezialAnsicht(QStringLiteral("DSDt"), QStringLiteral("Dten like ?"), {ini.deutsch});
+    spezialAnsicht(QStringLiteral("DSDt"), ini.deutsch);
 }
 
 void frmFilme::przDSEn()
 {
-    spezialAnsicht(QStringLiteral("DSEn"), QStringLiteral("Dten like ?"), {ini.englisch});
+    spezialAnsicht(QStringLiteral("DSEn"), ini.englisch);
 }
 
 void frmFilme::przDSOhneSprache()
 {
-    spezialAnsicht(QStringLiteral("DSOhneSprache"), QStringLiteral("Dten like '-'"));
+    spezialAnsicht(QStringLiteral("DSOhneSprache"));
 }
 
 void frmFilme::przDSOhneSize()
 {
-    spezialAnsicht(QStringLiteral("DSOhneSize"), QStringLiteral("Size like '0'"));
+    spezialAnsicht(QStringLiteral("DSOhneSize"));
 }
 
 void frmFilme::przDSOhneCat()
 {
-    spezialAnsicht(QStringLiteral("DSOhneCat"), QStringLiteral("Cat like '-'"));
+    spezialAnsicht(QStringLiteral("DSOhneCat"));
 }
 
 // A tag that names no view runs nothing.

@@ -172,7 +172,7 @@ void frmFilme::cmdAusgeliehen_Click()
     c.lfListe->clear();
     if (SortFeld.isEmpty() || SortFeld == QLatin1String("Wer"))
         SortFeld = QStringLiteral("Titel");
-    przListeSetzen(ausleihe::historieSql(), {titel});
+    przListeSetzen(katalog::Auswahl::historie(titel));
     try {
         if (!datenbank)
             throw db::DbError(db::ErrNoDatabase, QStringLiteral("Keine Datenbank geöffnet."));
@@ -217,11 +217,7 @@ void frmFilme::przÜberfälligeAusleihen()
     const auto tage = zahl ? vb::clng(*zahl) : std::nullopt;
     if (!tage)
         return;  // no interval, no list: the start goes on without a reminder
-    const QDate stichtag = m_services.clock->today().addDays(-qint64(*tage));
-    // The lending date is day.month.year text: compared as a date, not as text.
-    przListeSetzen(QStringLiteral("Select * from Ausleihe where EinDT IS Null And dedate(AusDT) < ? order by Wer%1, Titel%1;")
-                       .arg(db::kollation()),
-                   {stichtag.toString(QStringLiteral("yyyy-MM-dd"))});
+    przListeSetzen(katalog::Auswahl::überfällig(m_services.clock->today().addDays(-qint64(*tage))));
     przAusleiheListeFüllen();
 }
 
@@ -230,7 +226,7 @@ void frmFilme::przAusleiheListeFüllen()
     c.lfListe->setTabStops(std::vector<int>(tabStops.begin(), tabStops.end()));
     if (datenbank) {
         try {
-            const db::Result r = datenbank->query(ListenSQL, ListenWerte);
+            const db::Result r = datenbank->query(m_auswahl.sql, m_auswahl.werte);
             vb::ListRows zeilen;
             for (int i = 0; i < r.size(); ++i) {
                 // A name as long as the title list's borrower cell holds stays whole.

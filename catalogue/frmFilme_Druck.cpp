@@ -162,10 +162,10 @@ void frmFilme::mnuDrucken_Click()
         }
     }
     bool gescheitert = false;
-    if (wahl && datenbank && !ListenSQL.isEmpty()) {
+    if (wahl && datenbank && !m_auswahl.sql.isEmpty()) {
         Sanduhr sanduhr;
         try {
-            db::RowReader zeilen(*datenbank, ListenSQL, ListenWerte);
+            db::RowReader zeilen(*datenbank, m_auswahl.sql, m_auswahl.werte);
             std::array<int, 6> spalten{};
             for (size_t i = 0; i < spalten.size(); ++i) {
                 const QString feld = QString::fromUtf8(wahl->spalten[i].feld);

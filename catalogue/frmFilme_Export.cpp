@@ -58,8 +58,8 @@ void frmFilme::przExcelUnterordner()
                       QStringLiteral(" from Unterordner order by Titel") + kollation() + u';');
 }
 
-// Only the emptiness of a filter box picks the case; the value is always
-// FilterWert, bound.
+// Only the emptiness of a filter box picks the case; the value is always that
+// of the filter or search in force, bound.
 void frmFilme::przExcelSelektion()
 {
     if (!datenbank)
@@ -83,27 +83,29 @@ void frmFilme::przExcelSelektion()
         // The borrower's workbook is confirmed under the program's own title.
         ausgabe.ausgeben(Excelweise::MitWiederholung, QString::fromUtf8(fall.mappe),
                          QStringLiteral(" from filme where ") + spalte + QStringLiteral(" = ?") + kollation() + ordnung,
-                         {FilterWert}, spalte == QLatin1String("Wer") ? QString() : reports::ExcelAusgabeTitel);
+                         {m_wortauswahl.wort}, spalte == QLatin1String("Wer") ? QString() : reports::ExcelAusgabeTitel);
         return;
     }
     // A search word keeps its wildcards, as the searches do.
     if (VolltextsucheTitelFlag == QLatin1String("1")) {
         ausgabe.ausgeben(Excelweise::MitWiederholung, QStringLiteral("VolltextsucheTitel.xls"),
                          QStringLiteral(" from Filme where Titel like ?") + ordnung,
-                         {QStringLiteral("*") + FilterWert + u'*'});
+                         {QStringLiteral("*") + m_wortauswahl.wort + u'*'});
         return;
     }
     if (VolltextsucheInfoFlag == QLatin1String("1")) {
         ausgabe.ausgeben(Excelweise::MitWiederholung, QStringLiteral("VolltextsucheInfo.xls"),
                          QStringLiteral(" from Filme where Info like ?") + ordnung,
-                         {QStringLiteral("*") + FilterWert + u'*'});
+                         {QStringLiteral("*") + m_wortauswahl.wort + u'*'});
         return;
     }
+    // The sub-entries listed become the search in force.
     if (UnterordnerListeFlag == QLatin1String("1")) {
-        FilterWert = UnterordnerTitel;
+        m_wortauswahl = katalog::Auswahl::unterordner(UnterordnerTitel, SortFeld,
+                                                      tabellenSpalten(QStringLiteral("Unterordner")));
         ausgabe.ausgeben(Excelweise::MitWiederholung, QStringLiteral("Unterverzeichnis.xls"),
                          QStringLiteral(" from Unterordner where Titel like ?") + ordnung,
-                         {QStringLiteral("*") + vb::literalPattern(FilterWert) + u'*'});
+                         {QStringLiteral("*") + vb::literalPattern(m_wortauswahl.wort) + u'*'});
         return;
     }
     m_services.messages->msgBox(QStringLiteral("Sie haben keine Selektion getroffen. Bitte nutzen Sie für eine "

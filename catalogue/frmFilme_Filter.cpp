@@ -1,8 +1,6 @@
 // Filters, views, the combo box fills and the re-run of the selection in force.
 #include "catalogue/frmFilme.h"
 
-#include "platform/db/SqlFunctions.h"
-
 #include <QRadioButton>
 #include <QSignalBlocker>
 
@@ -97,49 +95,43 @@ void frmFilme::przCombosFüllen()
     przCatFüllen();
 }
 
-// One column filter: the list of the titles whose column matches FilterWert
-// (equal without regard to case, or as a pattern), bound as a value.
-void frmFilme::spalteFiltern(const QString& spalte, bool muster)
+// One column filter: the list of the titles whose column matches the value.
+// Its own column is no order for it (the list is one value of that column):
+// the sort order becomes the title then, as an empty one does, and stays so.
+void frmFilme::spalteFiltern(const QString& spalte, const QString& wert)
 {
     c.lfListe->clear();
-    QString ordnung;
-    if (spalte == QLatin1String("Wer")) {
-        ordnung = QStringLiteral("Wer") + db::kollation() + QStringLiteral(", Titel") + db::kollation();
-    } else {
-        if (SortFeld.isEmpty() || SortFeld == spalte)
-            SortFeld = QStringLiteral("Titel");
-        ordnung = filmeOrdnung(SortFeld);
-    }
-    const QString bedingung = muster ? spalte + QStringLiteral(" like ?") : spalte + QStringLiteral(" = ?") + db::kollation();
-    przListeSetzen(QStringLiteral("Select * from Filme where %1 order by %2;").arg(bedingung, ordnung), {FilterWert});
+    if (spalte != QLatin1String("Wer") && (SortFeld.isEmpty() || SortFeld == spalte))
+        SortFeld = QStringLiteral("Titel");
+    przListeSetzen(katalog::Auswahl::spaltenfilter(spalte, wert, SortFeld, tabellenSpalten(QStringLiteral("Filme"))));
     przListeFüllen();
     przUnsichtbar();
 }
 
-void frmFilme::przFilterFormat()
+void frmFilme::przFilterFormat(const QString& wert)
 {
-    spalteFiltern(QStringLiteral("Format"), false);
+    spalteFiltern(QStringLiteral("Format"), wert);
 }
 
 // The quality is matched as the text of the entry, in the click and in the re-run alike.
-void frmFilme::przFilterQualität()
+void frmFilme::przFilterQualität(const QString& wert)
 {
-    spalteFiltern(QStringLiteral("Qualität"), false);
+    spalteFiltern(QStringLiteral("Qualität"), wert);
 }
 
-void frmFilme::przFilterMappe()
+void frmFilme::przFilterMappe(const QString& wert)
 {
-    spalteFiltern(QStringLiteral("Mappe"), true);
+    spalteFiltern(QStringLiteral("Mappe"), wert);
 }
 
-void frmFilme::przFilterCat()
+void frmFilme::przFilterCat(const QString& wert)
 {
-    spalteFiltern(QStringLiteral("Cat"), false);
+    spalteFiltern(QStringLiteral("Cat"), wert);
 }
 
-void frmFilme::przFilterWer()
+void frmFilme::przFilterWer(const QString& wert)
 {
-    spalteFiltern(QStringLiteral("Wer"), true);
+    spalteFiltern(QStringLiteral("Wer"), wert);
 }
 
 // A filter click: the views off, the filter state reset and the other filter
@@ -147,7 +139,8 @@ void frmFilme::przFilterWer()
 // remembered in the column's hidden box, so that przlesen repeats the filter
 // after the boxes were refilled.
 void frmFilme::filterKlick(vb::ComboBox* box, QLineEdit* versteckt,
-                           std::initializer_list<void (frmFilme::*)()> andereFüllen, void (frmFilme::*filter)())
+                           std::initializer_list<void (frmFilme::*)()> andereFüllen,
+                           void (frmFilme::*filter)(const QString&))
 {
     // Abbrechen keeps the panel, and the box shows the filter in force; a
     // save before has filled the boxes anew, and the choice stands.
@@ -164,13 +157,12 @@ void frmFilme::filterKlick(vb::ComboBox* box, QLineEdit* versteckt,
         (this->*füllen)();
     ausschalten(c.optausleih);
     ausschalten(c.optdat);
-    FilterWert = box->text();
     // The edit box's text is the format only while a record is typed into it:
     // the format of the record on display stays.
     if (box == c.cmbFormat && !c.cmbFormat1->isHidden())
         c.tfFormat->setText(c.cmbFormat1->text());
     versteckt->setText(box->text());
-    (this->*filter)();
+    (this->*filter)(box->text());
 }
 
 void frmFilme::cmbFormat_Click()
@@ -215,7 +207,7 @@ void frmFilme::cmbWer_Click()
 
 // The views refill the combo boxes (without the borrower choice) and list
 // every title by date or the lent ones by borrower.
-void frmFilme::ansichtZeigen(const QString& sql)
+void frmFilme::ansichtZeigen(const katalog::Auswahl& auswahl)
 {
     c.lfListe->clear();
     przFormatFüllen();
@@ -225,19 +217,19 @@ void frmFilme::ansichtZeigen(const QString& sql)
     przWerFüllen();
     przDtenFüllen();
     przCatFüllen();
-    przListeSetzen(sql);
+    przListeSetzen(auswahl);
     przListeFüllen();
     przUnsichtbar();
 }
 
 void frmFilme::przDatumAnsicht()
 {
-    ansichtZeigen(QStringLiteral("Select * from Filme order by Datum%1 DESC;").arg(db::kollation()));
+    ansichtZeigen(katalog::Auswahl::datum());
 }
 
 void frmFilme::przAusleihAnsicht()
 {
-    ansichtZeigen(QStringLiteral("Select * from Filme where Wer not like '-' order by Wer%1, Titel%1;").arg(db::kollation()));
+    ansichtZeigen(katalog::Auswahl::ausgeliehen());
 }
 
 // A view turned on while the panel is to stay is turned off again, quietly;
@@ -306,7 +298,7 @@ void frmFilme::przlesen()
         struct Spalte {
             vb::ComboBox* box;
             QLineEdit* versteckt;
-            void (frmFilme::*filter)();
+            void (frmFilme::*filter)(const QString&);
         };
         const Spalte spalten[] = {
             {c.cmbFormat, c.tfcmbFormat, &frmFilme::przFilterFormat},
@@ -318,14 +310,12 @@ void frmFilme::przlesen()
         bool gewählt = false;
         for (const Spalte& s : spalten) {
             if (!s.box->text().isEmpty()) {
-                FilterWert = s.box->text();
-                (this->*s.filter)();
+                (this->*s.filter)(s.box->text());
                 neuGelistet = gewählt = true;
                 break;
             }
             if (!s.versteckt->text().isEmpty()) {
-                FilterWert = s.versteckt->text();
-                (this->*s.filter)();
+                (this->*s.filter)(s.versteckt->text());
                 neuGelistet = true;
             }
         }
@@ -341,19 +331,20 @@ void frmFilme::przlesen()
     }
     // A stored search word repeats its search, whatever ran before.
     if (!c.tfVolltextsucheTitel->text().isEmpty()) {
-        FilterWert = c.tfVolltextsucheTitel->text();
-        przVolltextsucheTitel();
+        przVolltextsucheTitel(c.tfVolltextsucheTitel->text());
         neuGelistet = true;
     }
     if (!c.tfVolltextsucheInfo->text().isEmpty()) {
-        FilterWert = c.tfVolltextsucheInfo->text();
-        przVolltextsucheInfo();
+        przVolltextsucheInfo(c.tfVolltextsucheInfo->text());
         neuGelistet = true;
     }
     if (!neuGelistet && GanzeListeFlag)
         przAlleListe();
     if (!unterordnerTitel.isEmpty()) {
-        FilterWert = unterordnerTitel;
+        // The parent's sub-entries listed again are the search in force, as
+        // the export of a sub-entry list makes them.
+        m_wortauswahl = katalog::Auswahl::unterordner(unterordnerTitel, SortFeld,
+                                                      tabellenSpalten(QStringLiteral("Unterordner")));
         c.tfTitel->setText(unterordnerTitel);
         przUnterordnerListe();
     } else {

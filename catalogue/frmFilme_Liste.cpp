@@ -5,13 +5,11 @@
 #include "catalogue/Protokoll.h"
 #include "frame/FillCombo.h"
 #include "frame/Sprache.h"
-#include "platform/db/SqlFunctions.h"
 #include "platform/vb/VbControls.h"
 #include "platform/vb/VbRuntime.h"
 
 #include <QStringList>
 
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -107,42 +105,30 @@ QString zeilenTitel(const vb::ListBox* liste, const QString& text)
 
 }  // namespace
 
-// Every selection sets its statement and its bound values together.
-void frmFilme::przListeSetzen(const QString& sql, const QVariantList& werte)
+// A selection by a word is also the filter or search in force, whose value
+// the selection export writes.
+void frmFilme::przListeSetzen(const katalog::Auswahl& auswahl)
 {
-    ListenSQL = sql;
-    ListenWerte = werte;
-    GanzeListeFlag = false;
+    m_auswahl = auswahl;
+    if (auswahl.nachWort())
+        m_wortauswahl = auswahl;
+    GanzeListeFlag = auswahl.art == katalog::Auswahl::Art::Alle
+                     || (GanzeListeFlag && auswahl.art == katalog::Auswahl::Art::Unterordner);
 }
 
-QString frmFilme::filmeOrdnung(const QString& feld) const
+QStringList frmFilme::tabellenSpalten(const QString& tabelle) const
 {
-    QStringList spalten;
-    if (datenbank) {
-        try {
-            spalten = datenbank->columnNames(QStringLiteral("Filme"));
-        } catch (const db::DbError& e) {
-            qCWarning(katalog::protokoll) << "Die Liste ordnet nur nach dem Titel: die Spalten von Filme lassen sich "
-                                             "nicht lesen:"
-                                          << e;
-        }
+    if (!datenbank)
+        return {};
+    try {
+        return datenbank->columnNames(tabelle);
+    } catch (const db::DbError& e) {
+        // Without the columns an order or a filter keeps to what every catalogue has.
+        qCWarning(katalog::protokoll) << "Die Spalten von" << tabelle << "lassen sich nicht lesen; die Liste ordnet "
+                                                                         "nur nach dem Titel:"
+                                      << e;
+        return {};
     }
-    const QString kollation = db::kollation();
-    QStringList terme;
-    for (const QString& teil : feld.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QStringList wörter = teil.simplified().split(QLatin1Char(' '));
-        const QString& spalte = wörter.value(0);
-        const bool absteigend = wörter.size() == 2 && wörter[1].compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
-        const bool aufsteigend = wörter.size() == 1;
-        const auto gefunden = std::find_if(spalten.begin(), spalten.end(), [&](const QString& s) {
-            return s.compare(spalte, Qt::CaseInsensitive) == 0;
-        });
-        // Only a column that Filme has: anything else would fail the whole statement.
-        if ((absteigend || aufsteigend) && gefunden != spalten.end())
-            terme << *gefunden + kollation + (absteigend ? QStringLiteral(" DESC") : QString());
-    }
-    terme << QStringLiteral("Titel") + kollation;
-    return terme.join(QStringLiteral(", "));
 }
 
 void frmFilme::przListeFüllen()
@@ -161,7 +147,7 @@ void frmFilme::przListeFüllen()
         if (datenbank) {
             try {
                 // Taken before the rows: a commit while they are read shows next time.
-                stand = Listenstand{datenbank.get(), ListenSQL, ListenWerte, ini.sortierung, ini.sechstesFeld,
+                stand = Listenstand{datenbank.get(), m_auswahl.sql, m_auswahl.werte, ini.sortierung, ini.sechstesFeld,
                                     datenbank->writes(), datenbank->rollbacks(), datenbank->schemaChanges(),
                                     datenbank->dataVersion()};
             } catch (const db::DbError& e) {
@@ -176,7 +162,8 @@ void frmFilme::przListeFüllen()
             m_listenstand.reset();
             m_listenzeilen = {};
             vb::ListRows zeilen;
-            if (zeilenLesen(datenbank.get(), ListenSQL, ListenWerte, "Titel", wer ? "Wer" : "Anzahl", kf, zeilen)
+            if (zeilenLesen(datenbank.get(), m_auswahl.sql, m_auswahl.werte, "Titel", wer ? "Wer" : "Anzahl", kf,
+                            zeilen)
                 && stand) {
                 m_listenstand = stand;
                 m_listenzeilen = zeilen;
@@ -198,7 +185,7 @@ void frmFilme::przListe2Füllen()
     if (!kf && ini.sortierung != QLatin1String("FK"))
         return;
     vb::ListRows zeilen;
-    const bool gelesen = zeilenLesen(datenbank.get(), ListenSQL, ListenWerte, "Titel2", "Wer", kf, zeilen);
+    const bool gelesen = zeilenLesen(datenbank.get(), m_auswahl.sql, m_auswahl.werte, "Titel2", "Wer", kf, zeilen);
     const bool leer = zeilen.size() == 0;
     c.lfListe2->addItems(std::move(zeilen));
     if (gelesen && !leer)

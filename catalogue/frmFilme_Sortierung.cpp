@@ -111,7 +111,6 @@ void frmFilme::przAlleListe()
     c.lfListe->clear();
     if (SortFeld.isEmpty())
         SortFeld = QStringLiteral("Titel");
-    przListeSetzen(QStringLiteral("Select * from Filme order by %1;").arg(filmeOrdnung(SortFeld)));
-    GanzeListeFlag = true;
+    przListeSetzen(katalog::Auswahl::alle(SortFeld, tabellenSpalten(QStringLiteral("Filme"))));
     przListeFüllen();
 }

@@ -5,20 +5,11 @@
 #include "catalogue/frmSucheInfo.h"
 #include "catalogue/frmSucheTitel.h"
 #include "frame/Einmalfenster.h"
-#include "platform/db/SqlFunctions.h"
-#include "platform/vb/VbLike.h"
 
 #include <QLineEdit>
 #include <QSignalBlocker>
 
 namespace {
-
-// A search word keeps the meaning of its wildcards; an unclosed "[" makes the
-// statement fail, and the list fill leaves the list empty.
-QString enthält(const QString& wort)
-{
-    return QStringLiteral("*") + wort + QStringLiteral("*");
-}
 
 // The word of a dialog; a dialog that is not open holds "".
 template <class Dialog>
@@ -40,52 +31,37 @@ frmSucheInfo* frmFilme::sucheInfo() const
 }
 
 // The titles, and the parents of the sub-entries, whose name holds the word.
-// The union drops rows equal in all six cells, compared as the lists compare
-// (without regard to case, umlauts too); the whole union is in title order.
-void frmFilme::przVolltextsucheTitel()
+void frmFilme::przVolltextsucheTitel(const QString& wort)
 {
     przLöschen2();
-    if (FilterWert.isEmpty())
-        FilterWert = suchwort(m_frmSucheTitel);
+    const QString gesucht = wort.isEmpty() ? suchwort(m_frmSucheTitel) : wort;
     przLöschen1();
     c.lfListe->clear();
-    const QString k = db::kollation();
-    const QString spalten = QStringLiteral("Titel%1 AS Titel, Cat%1 AS Cat, Format%1 AS Format, "
-                                           "Qualität%1 AS Qualität, Mappe%1 AS Mappe, Wer%1 AS Wer")
-                                .arg(k);
-    const QString muster = enthält(FilterWert);
-    przListeSetzen(QStringLiteral("Select %1 from Filme where Titel like ? union Select %1 from Unterordner where "
-                                  "Titel2 like ? order by Titel%2, Cat%2, Format%2, Qualität%2, Mappe%2, Wer%2;")
-                       .arg(spalten, k),
-                   {muster, muster});
+    przListeSetzen(katalog::Auswahl::sucheTitel(gesucht));
     VolltextsucheTitelFlag = QStringLiteral("1");
     przListeFüllen();
     przUnsichtbar();
     przTitelMarkieren();
 }
 
-void frmFilme::przVolltextsucheInfo()
+void frmFilme::przVolltextsucheInfo(const QString& wort)
 {
     przLöschen2();
-    if (FilterWert.isEmpty())
-        FilterWert = suchwort(m_frmSucheInfo);
+    const QString gesucht = wort.isEmpty() ? suchwort(m_frmSucheInfo) : wort;
     przLöschen1();
     c.lfListe->clear();
-    przListeSetzen(QStringLiteral("Select * from Filme where Info like ? order by Titel%1;").arg(db::kollation()),
-                   {enthält(FilterWert)});
+    przListeSetzen(katalog::Auswahl::sucheInfo(gesucht));
     VolltextsucheInfoFlag = QStringLiteral("1");
     przListeFüllen();
     przUnsichtbar();
 }
 
 // After a disc scan: the titles that contain the new title, searched
-// literally ("Disc#1" finds "Disc#1"); the filled-in fields stay.
+// literally; the filled-in fields stay.
 void frmFilme::przCDVolltextsuche()
 {
-    FilterWert = c.tfTitel->text();
     c.lfListe->clear();
-    przListeSetzen(QStringLiteral("Select * from Filme where Titel like ? order by Titel%1;").arg(db::kollation()),
-                   {enthält(vb::literalPattern(FilterWert))});
+    przListeSetzen(katalog::Auswahl::sucheScan(c.tfTitel->text()));
     przListeFüllen();
     przUnsichtbar();
     // The scanned values stay on display: a stored title equal to the disc's is
@@ -105,9 +81,7 @@ void frmFilme::cmdVolltextsucheTitel_Click()
 {
     if (eingabeKlären(true) == Klärung::Bleiben)
         return;
-    if (!c.tfTitel->text().isEmpty())
-        FilterWert = c.tfTitel->text();
-    przVolltextsucheTitel();
+    przVolltextsucheTitel(c.tfTitel->text().isEmpty() ? m_wortauswahl.wort : c.tfTitel->text());
 }
 
 // The info texts are searched for what stands in the title field.
@@ -115,19 +89,40 @@ void frmFilme::cmdVolltextsucheInfo_Click()
 {
     if (eingabeKlären(true) == Klärung::Bleiben)
         return;
-    FilterWert = c.tfTitel->text();
-    przVolltextsucheInfo();
+    przVolltextsucheInfo(c.tfTitel->text());
 }
 
+// The menu entries forget the filter or search in force: the button's search
+// then takes the dialog's word.
 void frmFilme::mnuVolltextsucheTitel_Click()
 {
-    FilterWert.clear();
+    m_wortauswahl = {};
     c.tfTitel2->clear();
-    frame::einmalZeigen(m_frmSucheTitel, [this] { return new frmSucheTitel(m_services, *this); });
+    frame::einmalZeigen(m_frmSucheTitel, [this] { return new frmSucheTitel(m_services, *this, this); });
 }
 
 void frmFilme::mnuVolltextsucheInfo_Click()
 {
-    FilterWert.clear();
-    frame::einmalZeigen(m_frmSucheInfo, [this] { return new frmSucheInfo(m_services, *this); });
+    m_wortauswahl = {};
+    frame::einmalZeigen(m_frmSucheInfo, [this] { return new frmSucheInfo(m_services, *this, this); });
+}
+
+// A filter chosen in the main window while the dialog was open does not take
+// the dialog's word's place.
+bool frmFilme::titelSuchen(const QString& wort)
+{
+    if (!änderungenKlären())
+        return false;
+    c.tfVolltextsucheTitel->setText(wort);
+    przVolltextsucheTitel(wort);
+    return true;
+}
+
+bool frmFilme::infoSuchen(const QString& wort)
+{
+    if (!änderungenKlären())
+        return false;
+    c.tfVolltextsucheInfo->setText(wort);
+    przVolltextsucheInfo(wort);
+    return true;
 }

@@ -23,21 +23,9 @@ void frmFilme::przUnterordnerListe()
     try {
         if (!datenbank)
             throw db::DbError(db::ErrNoDatabase, QStringLiteral("Keine Datenbank geöffnet."));
-        // The shared sort column only where the sub-entries have it: "Datum"
-        // would fail the list, and the default stays local to this list.
-        QString ordnung = QStringLiteral("Titel2") + kollation();
-        const QStringList spalten = datenbank->columnNames(QStringLiteral("Unterordner"));
-        for (const QString& s : spalten) {
-            if (!SortFeld.isEmpty() && s.compare(SortFeld, Qt::CaseInsensitive) == 0
-                && s.compare(QLatin1String("Titel2"), Qt::CaseInsensitive) != 0)
-                ordnung = s + kollation() + QStringLiteral(", ") + ordnung;
-        }
-        // The sub-entry list does not end the whole list in force.
-        const bool ganzeListe = GanzeListeFlag;
-        przListeSetzen(QStringLiteral("Select * from Unterordner where Titel = ?") + kollation()
-                           + QStringLiteral(" order by ") + ordnung,
-                       {titel});
-        GanzeListeFlag = ganzeListe;
+        // The sort order stays as it is: a default stays local to this list.
+        przListeSetzen(
+            katalog::Auswahl::unterordner(titel, SortFeld, datenbank->columnNames(QStringLiteral("Unterordner"))));
         przListe2Füllen();
         c.cmdUnterordner->setVisible(false);
         c.cmdUnterordnerzurück->setVisible(true);

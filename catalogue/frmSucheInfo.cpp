@@ -1,13 +1,12 @@
 #include "catalogue/frmSucheInfo.h"
 
-#include "catalogue/frmFilme.h"
 #include "frame/Aussehen.h"
 #include "frame/CdIni.h"
 
 #include <QLineEdit>
 
-frmSucheInfo::frmSucheInfo(const sys::Services& services, frmFilme& filme)
-    : Suchdialog(services, filme, QStringLiteral("frmSucheInfo"), QStringLiteral("Volltextsuche Info"))
+frmSucheInfo::frmSucheInfo(const sys::Services& services, katalog::Suchziel& ziel, QWidget* parent)
+    : Suchdialog(services, ziel, parent, QStringLiteral("frmSucheInfo"), QStringLiteral("Volltextsuche Info"))
 {
 }
 
@@ -23,15 +22,11 @@ void frmSucheInfo::Form_Load()
     texteLaden(cdIni.read(QStringLiteral("Design"), QStringLiteral("Sprache")), QStringLiteral("Volltextsuche Info"));
 }
 
-// The word is searched, then stored for przlesen; a filter chosen in the main
-// window meanwhile does not take the word's place.
+// The word is searched and stored for przlesen; a filter chosen in the main
+// window meanwhile does not take the word's place. A record on display that
+// is to stay keeps the dialog open.
 void frmSucheInfo::cmdOK_Click()
 {
-    if (!m_filme.änderungenKlären())
-        return;
-    const QString wort = tfSuche->text();
-    m_filme.FilterWert = wort;
-    m_filme.przVolltextsucheInfo();
-    m_filme.c.tfVolltextsucheInfo->setText(wort);
-    close();
+    if (m_ziel.infoSuchen(tfSuche->text()))
+        close();
 }

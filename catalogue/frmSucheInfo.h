@@ -4,7 +4,7 @@
 
 class frmSucheInfo : public Suchdialog {
 public:
-    frmSucheInfo(const sys::Services& services, frmFilme& filme);
+    frmSucheInfo(const sys::Services& services, katalog::Suchziel& ziel, QWidget* parent);
 
     void Form_Load() override;
     void cmdOK_Click() override;

@@ -1,13 +1,12 @@
 #include "catalogue/frmSucheTitel.h"
 
-#include "catalogue/frmFilme.h"
 #include "frame/Aussehen.h"
 #include "frame/CdIni.h"
 
 #include <QLineEdit>
 
-frmSucheTitel::frmSucheTitel(const sys::Services& services, frmFilme& filme)
-    : Suchdialog(services, filme, QStringLiteral("frmSucheTitel"), QStringLiteral("Volltextsuche Titel"))
+frmSucheTitel::frmSucheTitel(const sys::Services& services, katalog::Suchziel& ziel, QWidget* parent)
+    : Suchdialog(services, ziel, parent, QStringLiteral("frmSucheTitel"), QStringLiteral("Volltextsuche Titel"))
 {
 }
 
@@ -21,15 +20,11 @@ void frmSucheTitel::Form_Load()
         lookAnwenden(look);
 }
 
-// The word is stored for przlesen, then searched; a filter chosen in the main
-// window meanwhile does not take the word's place.
+// The word is searched and stored for przlesen; a filter chosen in the main
+// window meanwhile does not take the word's place. A record on display that
+// is to stay keeps the dialog open.
 void frmSucheTitel::cmdOK_Click()
 {
-    if (!m_filme.änderungenKlären())
-        return;
-    const QString wort = tfSuche->text();
-    m_filme.c.tfVolltextsucheTitel->setText(wort);
-    m_filme.FilterWert = wort;
-    m_filme.przVolltextsucheTitel();
-    close();
+    if (m_ziel.titelSuchen(tfSuche->text()))
+        close();
 }

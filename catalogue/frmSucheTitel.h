@@ -4,7 +4,7 @@
 
 class frmSucheTitel : public Suchdialog {
 public:
-    frmSucheTitel(const sys::Services& services, frmFilme& filme);
+    frmSucheTitel(const sys::Services& services, katalog::Suchziel& ziel, QWidget* parent);
 
     void Form_Load() override;
     void cmdOK_Click() override;

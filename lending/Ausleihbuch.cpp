@@ -80,11 +80,6 @@ void mappeZurück(db::Database& datenbank, const QString& mappe, const QString& 
     transaktion.commit();
 }
 
-QString historieSql()
-{
-    return QStringLiteral("Select * from Ausleihe where Titel = ?") + db::kollation() + QStringLiteral(";");
-}
-
 long historieZählen(db::Database& datenbank, const QString& titel)
 {
     return db::dscount(datenbank,

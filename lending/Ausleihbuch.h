@@ -6,6 +6,8 @@
 // Each call works on the given connection with every value bound; `heute` is
 // the caller's day.month.year text of today. Calls that change several rows
 // join the caller's open transaction, or run in one of their own.
+#include "platform/db/SqlFunctions.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -44,8 +46,12 @@ Mappenstand mappenstand(db::Database& datenbank, const QString& mappe);
 void mappeZurück(db::Database& datenbank, const QString& mappe, const QString& wer, const QString& heute);
 
 // The history of a title: its rows, open or returned, in the order they were
-// written, and their number.
-QString historieSql();
+// written, and their number. The statement needs no connection: the main
+// window's list selection builds it too.
+inline QString historieSql()
+{
+    return QStringLiteral("Select * from Ausleihe where Titel = ?") + db::kollation() + QStringLiteral(";");
+}
 long historieZählen(db::Database& datenbank, const QString& titel);
 
 }  // namespace ausleihe

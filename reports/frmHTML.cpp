@@ -321,11 +321,11 @@ void frmHTML::cmb_Click(Box b)
     const int i = box->currentIndex();
     Auswahlwert = i >= 0 ? box->itemText(i) : box->currentText();
     switch (b) {
-    case Mappe: przExportMappe(); break;
-    case Format: przExportFormat(); break;
-    case Qualitaet: przExportQualität(); break;
-    case Wer: przExportWer(); break;
-    case Cat: przExportCat(); break;
+    case Mappe: przExportMappe(Auswahlwert); break;
+    case Format: przExportFormat(Auswahlwert); break;
+    case Qualitaet: przExportQualität(Auswahlwert); break;
+    case Wer: przExportWer(Auswahlwert); break;
+    case Cat: przExportCat(Auswahlwert); break;
     }
 }
 
@@ -366,7 +366,8 @@ bool frmHTML::bericht(const QString& sql, const QVariantList& werte, const QStri
     return true;
 }
 
-void frmHTML::auswahlBericht(Box b, const char* spalte, const QString& titel, const QString& überschrift)
+void frmHTML::auswahlBericht(Box b, const char* spalte, const QString& wert, const QString& titel,
+                             const QString& überschrift)
 {
     const QString s = QString::fromUtf8(spalte);
     // The quality as its text, as the main window's filter has it; the others
@@ -374,40 +375,38 @@ void frmHTML::auswahlBericht(Box b, const char* spalte, const QString& titel, co
     const bool qualität = b == Qualitaet;
     const QString bedingung = qualität ? s + QStringLiteral(" = ?") + db::kollation() : s + QStringLiteral(" like ?");
     bericht(QStringLiteral("Select Titel, Cat, Format, Qualität from Filme where ") + bedingung + ordnung(false),
-            {qualität ? Auswahlwert : vb::literalPattern(Auswahlwert)}, QStringLiteral("CDs.HTML"), titel,
+            {qualität ? wert : vb::literalPattern(wert)}, QStringLiteral("CDs.HTML"), titel,
             überschrift);
     andereFüllen(b);
 }
 
-void frmHTML::przExportMappe()
+void frmHTML::przExportMappe(const QString& wert)
 {
-    auswahlBericht(Mappe, "Mappe", QStringLiteral("CD Liste Mappe ") + Auswahlwert,
-                   QStringLiteral("Mappe Nr. ") + Auswahlwert);
+    auswahlBericht(Mappe, "Mappe", wert, QStringLiteral("CD Liste Mappe ") + wert, QStringLiteral("Mappe Nr. ") + wert);
 }
 
-void frmHTML::przExportFormat()
+void frmHTML::przExportFormat(const QString& wert)
 {
-    auswahlBericht(Format, "Format", QStringLiteral("CD Liste Format ") + Auswahlwert,
-                   Auswahlwert + QStringLiteral("-Liste"));
+    auswahlBericht(Format, "Format", wert, QStringLiteral("CD Liste Format ") + wert, wert + QStringLiteral("-Liste"));
 }
 
-void frmHTML::przExportQualität()
+void frmHTML::przExportQualität(const QString& wert)
 {
-    const QString zahl = qualitätszahl(Auswahlwert);
-    auswahlBericht(Qualitaet, "Qualität", QStringLiteral("CD Liste Qualität ") + zahl,
+    const QString zahl = qualitätszahl(wert);
+    auswahlBericht(Qualitaet, "Qualität", wert, QStringLiteral("CD Liste Qualität ") + zahl,
                    QStringLiteral("Qualität ") + zahl + QStringLiteral(" Liste"));
 }
 
-void frmHTML::przExportWer()
+void frmHTML::przExportWer(const QString& wert)
 {
-    auswahlBericht(Wer, "Wer", QStringLiteral("CD Liste Wer ") + Auswahlwert,
-                   QStringLiteral("CDs ausgeliehen an ") + Auswahlwert);
+    auswahlBericht(Wer, "Wer", wert, QStringLiteral("CD Liste Wer ") + wert,
+                   QStringLiteral("CDs ausgeliehen an ") + wert);
 }
 
-void frmHTML::przExportCat()
+void frmHTML::przExportCat(const QString& wert)
 {
-    auswahlBericht(Cat, "Cat", QStringLiteral("CD Liste Kategorie ") + Auswahlwert,
-                   QStringLiteral("CD Liste Kategorie ") + Auswahlwert);
+    auswahlBericht(Cat, "Cat", wert, QStringLiteral("CD Liste Kategorie ") + wert,
+                   QStringLiteral("CD Liste Kategorie ") + wert);
 }
 
 void frmHTML::cmdAlle_Click()

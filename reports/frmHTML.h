@@ -51,11 +51,12 @@ public:
 
     void Form_Load();
     void przUnterordner();
-    void przExportMappe();
-    void przExportFormat();
-    void przExportQualität();
-    void przExportWer();
-    void przExportCat();
+    // The report of the titles with the value chosen in a selection box.
+    void przExportMappe(const QString& wert);
+    void przExportFormat(const QString& wert);
+    void przExportQualität(const QString& wert);
+    void przExportWer(const QString& wert);
+    void przExportCat(const QString& wert);
     void przExportAusleihen();
     void przExportAktAusleihen();
     void cmdAlle_Click();
@@ -111,7 +112,8 @@ private:
     bool bericht(const QString& sql, const QVariantList& werte, const QString& datei, const QString& titel,
                  const QString& überschrift);
     QString ordnung(bool ausleihe) const;
-    void auswahlBericht(Box b, const char* spalte, const QString& titel, const QString& überschrift);
+    void auswahlBericht(Box b, const char* spalte, const QString& wert, const QString& titel,
+                        const QString& überschrift);
 
     const sys::Services& m_services;
     frame::Hauptfenster& m_hauptfenster;

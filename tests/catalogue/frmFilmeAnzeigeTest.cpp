@@ -329,7 +329,7 @@ TEST(Unterordner, TheSubEntryListShowsNullCellsEmptyAndAClickSwitchesToSubEntryM
 {
     Filmkatalog k;
     frmFilme& f = k.fenster();
-    f.przListeSetzen("Select * from Unterordner where Titel = ? order by Titel2 COLLATE DEUTSCH;", {"Matrix"});
+    f.przListeSetzen(katalog::Auswahl::unterordner("Matrix", "", {}));
     f.przListe2Füllen();
     ASSERT_EQ(f.c.lfListe2->count(), 2);
     EXPECT_EQ(f.c.lfListe2->item(1)->text(),
@@ -359,7 +359,7 @@ TEST(Unterordner, AnEmptySubEntryListOffersANewOneOnlyWithALanguageFile)
 {
     Filmkatalog ohne;
     frmFilme& f = ohne.fenster();
-    f.przListeSetzen("Select * from Unterordner where Titel = ?;", {"Alien"});
+    f.przListeSetzen(katalog::Auswahl::unterordner("Alien", "", {}));
     f.przListe2Füllen();
     EXPECT_TRUE(ohne.fake.messages.shown.empty());
 
@@ -367,7 +367,7 @@ TEST(Unterordner, AnEmptySubEntryListOffersANewOneOnlyWithALanguageFile)
     mit.folder.write("deutsch.lng", "[Hauptfenster]\r\nFehler1=Hinweis\r\nFehler4=Keine Einträge.\r\n");
     frmFilme& g = mit.fenster();
     mit.fake.messages.answer(sys::mb::Cancel);
-    g.przListeSetzen("Select * from Unterordner where Titel = ?;", {"Alien"});
+    g.przListeSetzen(katalog::Auswahl::unterordner("Alien", "", {}));
     g.przListe2Füllen();
     ASSERT_EQ(mit.fake.messages.shown.size(), 1u);
     EXPECT_EQ(mit.fake.messages.shown[0].prompt, "Keine Einträge. Unterordner anlegen?");

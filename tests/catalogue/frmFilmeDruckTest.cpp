@@ -158,7 +158,7 @@ TEST(ListeDrucken, LendingHistoryPrintsItsRowsWithTheMissingFieldsBlank)
 {
     Filmkatalog k("[Funktionen]\r\n6tes Feld=W\r\nSortierung=KF\r\n");
     frmFilme& f = k.fenster();
-    f.przListeSetzen("Select * from Ausleihe where Titel = ?", {"Der Pate"});
+    f.przListeSetzen(katalog::Auswahl::historie("Der Pate"));
     k.fake.printer.breite = proportional;
     f.c.mnuDrucken->trigger();
     ASSERT_EQ(k.fake.printer.dokumente.size(), 1u);
@@ -172,9 +172,9 @@ TEST(ListeDrucken, EmptyOrBrokenQueryPrintsNoPageAndSaysNothing)
     Filmkatalog k("[Funktionen]\r\n6tes Feld=W\r\nSortierung=KF\r\n");
     frmFilme& f = k.fenster();
     k.fake.messages.shown.clear();
-    for (const QString& sql :
-         {QStringLiteral("Select * from Filme where Titel = ?"), QStringLiteral("Select * from Fehlt")}) {
-        f.przListeSetzen(sql, {"gibt es nicht"});
+    // No title of that name; a column Filme lacks.
+    for (const char* spalte : {"Titel", "Fehlt"}) {
+        f.przListeSetzen(katalog::Auswahl::spaltenfilter(spalte, "gibt es nicht", "", {}));
         f.c.mnuDrucken->trigger();
     }
     EXPECT_EQ(k.fake.printer.endDocs, 2);

@@ -50,7 +50,7 @@ struct Selektionsfall {
     const char* mappe;                        // "" for none
     QStringList titel;
     QString titelDerBestätigung;
-    QString filterWertDanach;
+    QString wortDanach;  // the word of the filter or search in force afterwards
 };
 
 void PrintTo(const Selektionsfall& f, std::ostream* os)
@@ -84,7 +84,7 @@ TEST_P(ExcelSelektion, WritesTheWorkbookOfTheSelectionInForce)
         EXPECT_EQ(b.kopf.value(0), QStringLiteral("s:Titel"));
         EXPECT_EQ(b.ersteSpalte, fall.titel);
     }
-    EXPECT_EQ(f.FilterWert, fall.filterWertDanach);
+    EXPECT_EQ(f.wortauswahl().wort, fall.wortDanach);
     EXPECT_EQ(k.folder.read("Alt.xls"), QByteArray("bleibt"));
 }
 
@@ -121,34 +121,29 @@ INSTANTIATE_TEST_SUITE_P(
                        {"Ocean's Eleven"},
                        "",
                        "Anna"},
-        Selektionsfall{"BoxTextPicksTheCaseFilterWertTheValue",
+        Selektionsfall{"BoxTextPicksTheCaseTheLastSearchTheValue",
                        [](frmFilme& f) {
                            wählen(f.c.cmbFormat, "PC");
-                           f.FilterWert = "MP3";
+                           f.c.tfTitel->setText("MP3");
+                           f.c.cmdVolltextsucheTitel->click();
                        },
                        "Format.xls",
                        {"Mask"},
                        "Excel Ausgabe",
                        "MP3"},
         Selektionsfall{"TitleSearchKeepsWildcards",
-                       [](frmFilme& f) {
-                           f.FilterWert = "Alien?";
-                           f.przVolltextsucheTitel();
-                       },
+                       [](frmFilme& f) { f.przVolltextsucheTitel("Alien?"); },
                        "VolltextsucheTitel.xls",
                        {"Alien 3", "Aliens"},
                        "Excel Ausgabe",
                        "Alien?"},
         Selektionsfall{"InfoSearch",
-                       [](frmFilme& f) {
-                           f.FilterWert = "neo";
-                           f.przVolltextsucheInfo();
-                       },
+                       [](frmFilme& f) { f.przVolltextsucheInfo("neo"); },
                        "VolltextsucheInfo.xls",
                        {"Matrix"},
                        "Excel Ausgabe",
                        "neo"},
-        Selektionsfall{"SubEntryListingLeavesItsTitleAsFilterWert",
+        Selektionsfall{"SubEntryListingLeavesItsTitleAsTheWordInForce",
                        [](frmFilme& f) {
                            f.c.tfTitel->setText("Matrix");
                            f.przUnterordnerListe();

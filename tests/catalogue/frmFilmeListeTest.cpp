@@ -265,9 +265,9 @@ TEST_P(Filter, ListsTheMatchingTitlesAndRemembersTheChoice)
     wählen(f.c.*fall.box, fall.wahl);
     EXPECT_EQ(k.titel(), fall.titel);
     EXPECT_EQ(f.c.lbAnzahlSel->text(), QString::number(fall.titel.size()));
-    EXPECT_EQ(f.FilterWert, fall.wahl);
-    EXPECT_EQ(f.ListenWerte, QVariantList({fall.wahl})) << "the value is bound, never joined";
-    EXPECT_FALSE(f.ListenSQL.contains(fall.wahl));
+    EXPECT_EQ(f.wortauswahl().wort, fall.wahl);
+    EXPECT_EQ(f.auswahl().werte, QVariantList({fall.wahl})) << "the value is bound, never joined";
+    EXPECT_FALSE(f.auswahl().sql.contains(fall.wahl));
     EXPECT_EQ((f.c.*fall.versteckt)->text(), fall.wahl);
     for (QLineEdit* t : {f.c.tfcmbFormat, f.c.tfcmbQualität, f.c.tfcmbMappe, f.c.tfcmbCat, f.c.tfcmbWer}) {
         if (t != f.c.*fall.versteckt) {
@@ -698,7 +698,7 @@ TEST(UeberfaelligeAusleihen, TheCutOffIsABoundDate)
     Filmkatalog k("[Funktionen]\r\nErinnerungsintervall=14\r\n");
     frmFilme& f = k.fenster();
     f.przÜberfälligeAusleihen();
-    EXPECT_EQ(f.ListenWerte, QVariantList({"2026-11-25"}));
-    EXPECT_FALSE(f.ListenSQL.contains("2026"));
+    EXPECT_EQ(f.auswahl().werte, QVariantList({"2026-11-25"}));
+    EXPECT_FALSE(f.auswahl().sql.contains("2026"));
     EXPECT_EQ(k.zeilen(), QStringList({"Ocean's Eleven\tAnna" + b(11) + "\t05.03.2026\t"}));
 }

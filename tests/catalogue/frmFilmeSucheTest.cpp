@@ -2,6 +2,7 @@
 // "Suchen" and their re-run by przlesen.
 #include "catalogue/frmSucheInfo.h"
 #include "catalogue/frmSucheTitel.h"
+#include "tests/catalogue/Bearbeitung.h"
 #include "tests/catalogue/Filmkatalog.h"
 #include "tests/support/Kombis.h"
 
@@ -80,12 +81,12 @@ TEST_P(TitelSuche, ListsTitlesAndParentsOfMatchingSubEntriesThroughTheDialog)
     EXPECT_EQ(k.titel(), fall.titel);
     EXPECT_EQ(f.c.lbAnzahlSel->text(), QString::number(fall.titel.size()));
     EXPECT_EQ(f.c.tfVolltextsucheTitel->text(), fall.wort);
-    EXPECT_EQ(f.FilterWert, fall.wort);
+    EXPECT_EQ(f.wortauswahl().wort, fall.wort);
     EXPECT_EQ(f.VolltextsucheTitelFlag, "1");
     EXPECT_EQ(f.VolltextsucheInfoFlag, "0");
-    EXPECT_EQ(f.ListenWerte, QVariantList({"*" + fall.wort + "*", "*" + fall.wort + "*"}));
+    EXPECT_EQ(f.auswahl().werte, QVariantList({"*" + fall.wort + "*", "*" + fall.wort + "*"}));
     if (!fall.wort.isEmpty()) {
-        EXPECT_FALSE(f.ListenSQL.contains(fall.wort)) << "the word is bound, never joined";
+        EXPECT_FALSE(f.auswahl().sql.contains(fall.wort)) << "the word is bound, never joined";
     }
     ereignisse();
     EXPECT_EQ(f.sucheTitel(), nullptr) << "OK unloads the dialog";
@@ -124,8 +125,7 @@ TEST(TitelSucheZeilen, KeepTheSubEntrysOwnCellsAndDropOnlyRowsEqualInAllSix)
                 "('Öl', 'Öl Extra', 'ÖL', 'audio', '1', 'd', '-'), ('Öl', 'Öl Bonus', 'öl', 'Audio', '1', 'E', '-'), "
                 "('Öl', 'Öl Bonus 2', 'öl', 'Audio', '1', 'e', '-')");
     frmFilme& f = k.fenster();
-    f.FilterWert = "öl";
-    f.przVolltextsucheTitel();
+    f.przVolltextsucheTitel("öl");
     QStringList klein;
     for (const QString& z : k.zeilen())
         klein << z.toLower();
@@ -134,8 +134,7 @@ TEST(TitelSucheZeilen, KeepTheSubEntrysOwnCellsAndDropOnlyRowsEqualInAllSix)
 
     Filmkatalog a("[Funktionen]\r\nSortierung=KF\r\n6tes Feld=A\r\n");
     frmFilme& g = a.fenster();
-    g.FilterWert = "Teil";
-    g.przVolltextsucheTitel();
+    g.przVolltextsucheTitel("Teil");
     EXPECT_EQ(a.zeilen(),
               QStringList({"Matrix\tExtras" + b(12) + "\tDVD" + b(11) + "\t1   \t" + b(18) + "\t" + b(15),
                            "Matrix\tExtras" + b(12) + "\tDVD" + b(11) + "\t1   \tA" + b(17) + "\t" + b(15)}))
@@ -175,10 +174,11 @@ TEST(TitelSucheKnopf, SelectsTheRowOfTheTitleOnDisplay)
     k.ausführen("INSERT INTO Unterordner (Titel, Titel2, Anzahl, Format, Qualität, Info, Dten, Cat, Cover, Size) "
                 "VALUES ('Ärger im Paradies', 'Der Pate Extras', 1, 'DVD', '1', '-', '-', '-', '-', '0')");
     frmFilme& f = k.fenster();
+    f.przVolltextsucheTitel("Alien");
     f.przAlleListe();
     f.c.lfListe->setCurrentRow(5);
     ASSERT_EQ(f.c.tfTitel->text(), "Der Pate");
-    f.FilterWert = "Alien";
+    ASSERT_EQ(f.wortauswahl().wort, "Alien");
     f.c.cmdVolltextsucheTitel->click();
     EXPECT_EQ(k.titel(), QStringList({"Ärger im Paradies", "Der Pate"})) << "the word is the title on display";
     EXPECT_EQ(f.c.lfListe->currentRow(), 1);
@@ -202,7 +202,7 @@ TEST_P(TitelfeldSuche, SearchesTheWordTypedIntoTheTitleField)
     tippenImFokus(f.c.tfTitel, "alien");
     f.c.cmdVolltextsucheTitel->click();
     EXPECT_EQ(k.titel(), QStringList({"Alien", "Alien 3", "Aliens"}));
-    EXPECT_EQ(f.FilterWert, "alien");
+    EXPECT_EQ(f.wortauswahl().wort, "alien");
     EXPECT_EQ(f.VolltextsucheTitelFlag, "1");
     EXPECT_EQ(f.c.tfVolltextsucheTitel->text(), "") << "the button stores no word";
     EXPECT_EQ(f.c.tfcmbQualität->text(), "") << "the search empties the hidden filter boxes";
@@ -263,7 +263,7 @@ TEST(InfoSucheKnopf, SearchesTheInfoForTheTitleField)
     f.c.tfTitel->setText("wacht");
     f.c.cmdVolltextsucheInfo->click();
     EXPECT_EQ(k.titel(), QStringList({"Matrix"}));
-    EXPECT_EQ(f.FilterWert, "wacht");
+    EXPECT_EQ(f.wortauswahl().wort, "wacht");
     EXPECT_EQ(f.c.tfVolltextsucheInfo->text(), "");
 }
 
@@ -287,7 +287,7 @@ TEST_P(ScanSuche, ListsTheTitlesThatContainTheScannedTitleLiterallyAndKeepsTheFi
     f.c.tfMappe->setText("Neu");
     f.przCDVolltextsuche();
     EXPECT_EQ(k.titel(), fall.gefunden);
-    EXPECT_EQ(f.FilterWert, fall.titel);
+    EXPECT_EQ(f.wortauswahl().wort, fall.titel);
     EXPECT_EQ(f.c.tfTitel->text(), fall.titel);
     EXPECT_EQ(f.c.tfFormat->text(), "CD-R");
     EXPECT_EQ(f.c.tfMappe->text(), "Neu");
@@ -356,10 +356,10 @@ TEST(Suchdialog, OKSearchesItsOwnWordAfterAFilterInTheMainWindow)
     f.c.mnuVolltextsucheTitel->trigger();
     tippen(f.sucheTitel()->tfSuche, "Alien");
     wählen(f.c.cmbFormat, "VCD");
-    ASSERT_EQ(f.FilterWert, "VCD");
+    ASSERT_EQ(f.wortauswahl().wort, "VCD");
     f.sucheTitel()->cmdOK->click();
     EXPECT_EQ(k.titel(), QStringList({"Alien", "Alien 3", "Aliens"}));
-    EXPECT_EQ(f.FilterWert, "Alien");
+    EXPECT_EQ(f.wortauswahl().wort, "Alien");
 
     f.c.mnuVolltextsucheInfo->trigger();
     tippen(f.sucheInfo()->tfSuche, "Neo");
@@ -372,14 +372,70 @@ TEST(Suchdialog, TheTitleMenuEntryEmptiesTheSecondTitleKeyAndTheInfoEntryDoesNot
 {
     Filmkatalog k;
     frmFilme& f = k.fenster();
-    f.FilterWert = "alt";
+    f.przVolltextsucheTitel("alt");
+    ASSERT_EQ(f.wortauswahl().wort, "alt");
     f.c.tfTitel2->setText("Alien");
     f.c.mnuVolltextsucheInfo->trigger();
-    EXPECT_EQ(f.FilterWert, "");
+    EXPECT_EQ(f.wortauswahl().wort, "");
     EXPECT_EQ(f.c.tfTitel2->text(), "Alien");
     f.c.mnuVolltextsucheTitel->trigger();
     EXPECT_EQ(f.c.tfTitel2->text(), "");
 }
+
+// The record on display holds a change that the user neither stores nor gives
+// up: a dialog's OK then searches and stores nothing, and the dialog stays open
+// for the next try.
+struct Bleibefall {
+    const char* name;
+    bool info;
+};
+
+void PrintTo(const Bleibefall& f, std::ostream* os)
+{
+    *os << f.name;
+}
+
+class SuchdialogBleibt : public ::testing::TestWithParam<Bleibefall> {};
+
+TEST_P(SuchdialogBleibt, OKWhileTheRecordIsToStaySearchesNothingAndKeepsTheDialog)
+{
+    const bool info = GetParam().info;
+    Filmkatalog k;
+    frmFilme& f = zeigen(k, "Matrix");
+    f.show();
+    überschreibenImFokus(f.c.tfCat, "Drama");
+    const QStringList liste = k.zeilen();
+    const katalog::Auswahl vorher = f.wortauswahl();
+    (info ? f.c.mnuVolltextsucheInfo : f.c.mnuVolltextsucheTitel)->trigger();
+    auto dialog = [&]() -> Suchdialog* {
+        return info ? static_cast<Suchdialog*>(f.sucheInfo()) : static_cast<Suchdialog*>(f.sucheTitel());
+    };
+    ASSERT_NE(dialog(), nullptr);
+    tippen(dialog()->tfSuche, info ? "Neo" : "Alien");
+    QLineEdit* gespeichert = info ? f.c.tfVolltextsucheInfo : f.c.tfVolltextsucheTitel;
+
+    k.fake.messages.answer(sys::mb::Cancel);
+    dialog()->cmdOK->click();
+    ASSERT_EQ(k.fake.messages.shown.size(), 1u);
+    EXPECT_EQ(k.fake.messages.shown[0].prompt, "Änderungen an \"Matrix\" speichern?");
+    EXPECT_EQ(k.zeilen(), liste);
+    EXPECT_EQ(f.c.tfCat->text(), "Drama");
+    EXPECT_EQ(gespeichert->text(), "") << "no word stored for przlesen";
+    EXPECT_EQ(f.wortauswahl(), vorher);
+    ereignisse();
+    ASSERT_NE(dialog(), nullptr) << "the dialog stays open";
+
+    k.fake.messages.answer(sys::mb::No);
+    dialog()->cmdOK->click();
+    EXPECT_EQ(k.titel(), info ? QStringList({"Matrix"}) : QStringList({"Alien", "Alien 3", "Aliens"}));
+    EXPECT_EQ(gespeichert->text(), info ? "Neo" : "Alien");
+    ereignisse();
+    EXPECT_EQ(dialog(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialoge, SuchdialogBleibt,
+                         ::testing::Values(Bleibefall{"Titel", false}, Bleibefall{"Info", true}),
+                         [](const auto& fallInfo) { return std::string(fallInfo.param.name); });
 
 struct Dialogtextfall {
     const char* name;
@@ -560,7 +616,7 @@ TEST(SpezialansichtZustand, LeavesTheFilterStateAlone)
     frmFilme& f = k.fenster();
     wählen(f.c.cmbMappe, "A");
     f.c.mnuOhneCover->trigger();
-    EXPECT_EQ(f.FilterWert, "A");
+    EXPECT_EQ(f.wortauswahl().wort, "A");
     EXPECT_EQ(f.c.tfcmbMappe->text(), "A");
     EXPECT_EQ(f.c.cmbMappe->text(), "A");
     EXPECT_EQ(f.DSAnsicht, "DSOhneCover");
@@ -611,7 +667,7 @@ TEST(PrzlesenSuche, RepeatsTheStoredTitleSearchAfterTheViewAndTheInfoSearchLast)
     f.c.Alle->click();
     f.przlesen();
     EXPECT_EQ(k.titel(), QStringList({"Matrix"})) << "the info search runs after the title search";
-    EXPECT_EQ(f.FilterWert, "Neo");
+    EXPECT_EQ(f.wortauswahl().wort, "Neo");
     EXPECT_EQ(f.VolltextsucheInfoFlag, "1");
     EXPECT_EQ(f.VolltextsucheTitelFlag, "0");
 }
