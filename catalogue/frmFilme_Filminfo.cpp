@@ -172,7 +172,9 @@ void frmFilme::przCoverDownload()
             if (!r.empty())
                 rowid = r.value(0, 0).toLongLong();
         }
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        // Asked to save first, as for a record not yet stored.
+        qCWarning(katalog::protokoll) << "Der gespeicherte Datensatz lässt sich nicht lesen:" << e;
         rowid = 0;
     }
     if (rowid == 0) {
