@@ -1,5 +1,6 @@
 #include "catalogue/Kombiwerte.h"
 
+#include "catalogue/Protokoll.h"
 #include "platform/db/Identifier.h"
 #include "platform/db/RowReader.h"
 #include "platform/db/SqlFunctions.h"
@@ -95,7 +96,9 @@ const QStringList& Kombiwerte::einträge(db::Database& datenbank, const QString&
     std::optional<Stempel> jetzt;
     try {
         jetzt = stempel(datenbank, tabelle);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        qCWarning(protokoll).noquote() << "Der Stand von" << tabelle << "lässt sich nicht lesen; die Auswahl von"
+                                       << spalte << "wird jedes Mal neu gelesen:" << e;
     }
     if (!jetzt || !s.gültig || !(s.stand == *jetzt)) {
         s.tabelle = tabelle;
@@ -129,7 +132,9 @@ void Kombiwerte::lesen(db::Database& datenbank, Spalte& s)
             s.werte.push_back(std::move(w));
         }
         s.gültig = true;
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        qCWarning(protokoll).noquote() << "Die Auswahl von" << s.spalte << "endet nach" << s.einträge.size()
+                                       << "Einträgen:" << e;
     }
 }
 
@@ -180,7 +185,10 @@ Kombiwerte::Nachtrag Kombiwerte::nachtragen(db::Database& datenbank)
     Stempel vorher;
     try {
         vorher = stempel(datenbank, QStringLiteral("Filme"));
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        qCWarning(protokoll) << "Die Auswahllisten werden nach dem Schreiben neu gelesen: der Stand von Filme lässt "
+                                "sich nicht lesen:"
+                             << e;
         return n;
     }
     n.m_vorher = vorher.schreiben;
@@ -212,7 +220,9 @@ Kombiwerte::Nachtrag::Zeile Kombiwerte::Nachtrag::lesen(long long zeile)
     try {
         const QVariantList werte = zeileLesen(*m_datenbank, m_spalten, zeile);
         z.werte.assign(werte.begin(), werte.end());
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        qCWarning(protokoll) << "Die Auswahllisten werden nach dem Schreiben neu gelesen: die Zeile" << zeile
+                             << "lässt sich nicht lesen:" << e;
         m_spalten.clear();
     }
     z.werte.resize(size_t(m_spalten.size()));
@@ -262,7 +272,9 @@ void Kombiwerte::übernehmen(const Nachtrag& n)
                     nachprüfen(datenbank, s, w);
             }
             s.stand = danach;
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& e) {
+            qCWarning(protokoll).noquote() << "Die Auswahl von" << s.spalte
+                                           << "wird neu gelesen: das Geschriebene lässt sich nicht nachtragen:" << e;
             s.gültig = false;
         }
     }

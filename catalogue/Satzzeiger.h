@@ -1,6 +1,7 @@
 #pragma once
 // Placing the main window's recordsets on a row, and cleaning up after a
 // write that failed.
+#include "catalogue/Protokoll.h"
 #include "platform/db/TableCursor.h"
 
 namespace katalog {
@@ -12,7 +13,8 @@ inline void pufferVerwerfen(db::TableCursor* cursor)
         return;
     try {
         cursor->cancelUpdate();
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        qCWarning(protokoll) << "Der Puffer der gescheiterten Schreibung bleibt stehen:" << e;
     }
 }
 
@@ -26,7 +28,8 @@ inline bool aufZeile(db::TableCursor* cursor, long long& zeile)
         if (!cursor->hasCurrent() || cursor->bookmark() != zeile)
             cursor->setBookmark(zeile);
         return true;
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        qCWarning(protokoll) << "Der Satz" << zeile << "ist nicht mehr zu finden:" << e;
         zeile = 0;
         return false;
     }

@@ -2,13 +2,12 @@
 // the display, entry and sub-entry modes. Nothing here writes the catalogue.
 #include "catalogue/frmFilme.h"
 
+#include "catalogue/Protokoll.h"
 #include "platform/vb/Formular.h"
 #include "platform/vb/VbRuntime.h"
 
 #include <QScrollBar>
 #include <QTextCursor>
-
-#include <functional>
 
 namespace {
 
@@ -29,15 +28,6 @@ QString datumText(const QVariant& wert)
     const QString text = feldText(wert);
     const QDate datum = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
     return datum.isValid() ? vb::dateText(datum) : text;
-}
-
-// A step of the display whose failure skips only that step.
-void schritt(const std::function<void()>& tun)
-{
-    try {
-        tun();
-    } catch (const db::DbError&) {
-    }
 }
 
 // A field shows its text from the start, as the original's text boxes do.
@@ -85,29 +75,30 @@ void frmFilme::przDatensatzAnzeigen()
         c.cmdAusleihen->setVisible(true);
         m_angezeigterFilm = rsFilme->bookmark();
         m_neuanlage = Neuanlage::Keine;
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        qCWarning(katalog::protokoll) << "Kein Titel wird gezeigt:" << e;
         return;
     }
 
-    schritt([&] {
+    katalog::schritt("die Anzeige des Ausleihdatums", [&] {
         const QString ausDatum = feldText(feld("AusDatum"));
         if (ausDatum != QLatin1String("-")) {
             c.tfDatumAusleihe->setVisible(true);
             zeigen(c.tfDatumAusleihe, ausDatum);
         }
     });
-    schritt([&] {
+    katalog::schritt("die Anzeige der Info", [&] {
         const QString info = feldText(feld("Info"));
         if (info != QLatin1String("-")) {
             c.tfInfo->setVisible(true);
             infoZeigen(info);
         }
     });
-    schritt([&] { coverZeigen(feld("Cover")); });
+    katalog::schritt("die Anzeige des Covers", [&] { coverZeigen(feld("Cover")); });
     // In Edit Mode a size already in the field (from a disc scan) stays when the
     // stored size is "0"; the sub-entry button still follows the title shown.
     bool größeBleibt = false;
-    schritt([&] {
+    katalog::schritt("die gescannte Größe", [&] {
         const QString size = feldText(feld("Size"));
         if (ini.editMode == QLatin1String("1") && size == QLatin1String("0")) {
             c.tfSize->setVisible(true);
@@ -118,7 +109,7 @@ void frmFilme::przDatensatzAnzeigen()
         }
     });
     if (!größeBleibt) {
-        schritt([&] {
+        katalog::schritt("die Anzeige der Größe", [&] {
             const QString size = feldText(feld("Size"));
             if (size != QLatin1String("0")) {
                 c.tfSize->setVisible(true);
@@ -128,7 +119,8 @@ void frmFilme::przDatensatzAnzeigen()
             }
         });
     }
-    schritt([&] { c.cmdUnterordner->setVisible(feldText(feld("Unterordner")) != QLatin1String("-")); });
+    katalog::schritt("der Knopf der Unterordner",
+                     [&] { c.cmdUnterordner->setVisible(feldText(feld("Unterordner")) != QLatin1String("-")); });
     // A size kept in the field that was scanned or typed is not what the
     // record holds; the one the record before showed is nothing the user did.
     const QString größeVorher = m_geladen.value(Stand::Size);
@@ -182,7 +174,8 @@ void frmFilme::przUnterordnerAnzeigen()
         m_angezeigterUnterordner = rsUnterordner->bookmark();
         m_neuanlage = Neuanlage::Keine;
         m_geladen = panelStand();
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        qCWarning(katalog::protokoll) << "Der Unterordner wird nicht ganz gezeigt:" << e;
     }
 }
 

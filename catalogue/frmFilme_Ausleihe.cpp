@@ -5,6 +5,7 @@
 #include "catalogue/frmFilme.h"
 
 #include "catalogue/Leerwert.h"
+#include "catalogue/Protokoll.h"
 #include "catalogue/Satzzeiger.h"
 #include "frame/Sprache.h"
 #include "lending/Ausleihbuch.h"
@@ -235,7 +236,8 @@ void frmFilme::przAusleiheListeFüllen()
                                r.value(i, QStringLiteral("EinDT")).toString()});
             }
             c.lfListe->addItems(std::move(zeilen));
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& e) {
+            qCWarning(katalog::protokoll) << "Die Liste der Ausleihen bleibt leer:" << e;
         }
     }
     if (ini.sprache.isEmpty())

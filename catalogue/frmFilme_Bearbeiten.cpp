@@ -4,6 +4,7 @@
 #include "catalogue/frmFilme.h"
 
 #include "catalogue/Leerwert.h"
+#include "catalogue/Protokoll.h"
 #include "catalogue/Satzzeiger.h"
 #include "catalogue/Scanliste.h"
 #include "catalogue/Spaltenbreite.h"
@@ -123,7 +124,8 @@ QString frmFilme::titelGrund(const QString& titel, bool unterordner, long long e
             return QStringLiteral("Einen Unterordner \"%1\" gibt es schon, beim Titel \"%2\".")
                 .arg(r.value(0, 0).toString(), r.value(0, 1).toString());
         return QStringLiteral("Einen Titel \"%1\" gibt es schon.").arg(r.value(0, 0).toString());
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        qCWarning(katalog::protokoll) << "Ob der Titel schon vergeben ist, bleibt ungeprüft:" << e;
     }
     return {};
 }
@@ -287,10 +289,7 @@ bool frmFilme::przSpeichern()
         return false;
     }
 
-    try {
-        przAnzahlGesamt();
-    } catch (const db::DbError&) {
-    }
+    katalog::schritt("das Zählen der Titel", [this] { przAnzahlGesamt(); });
     QString meldung = QStringLiteral("'") + titel + QStringLiteral("' wurde gespeichert!");
     if (UmbenannteUnterordner > 0)
         meldung += QStringLiteral("\n%1 Unterordner unter neuem Namen gespeichert, weil ihr Name schon vergeben war.")
@@ -380,10 +379,7 @@ bool frmFilme::przEditieren(const std::function<void()>& imSchreiben, const QStr
         return false;
     }
 
-    try {
-        przAnzahlGesamt();
-    } catch (const db::DbError&) {
-    }
+    katalog::schritt("das Zählen der Titel", [this] { przAnzahlGesamt(); });
     m_services.messages->msgBox(QStringLiteral("'") + c.tfTitel->text() + QStringLiteral("' wurde editiert!"),
                                 sys::mb::OkOnly, QStringLiteral("Editieren"));
     const InfoAufschub aufschub(*this);
@@ -409,7 +405,8 @@ void frmFilme::Löschen_Click()
         if (rsFilme->field(QStringLiteral("Titel")).toString() != titel)
             return;
         mitUnterordnern = rsFilme->field(QStringLiteral("Unterordner")).toString() == QLatin1String("1");
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        qCWarning(katalog::protokoll) << "Nichts gelöscht: der Titel auf der Anzeige lässt sich nicht lesen:" << e;
         return;
     }
     c.tfTitel2->setText(titel);
@@ -436,10 +433,7 @@ void frmFilme::Löschen_Click()
     }
     m_angezeigterFilm = 0;
     c.lfListe->clear();
-    try {
-        przAnzahlGesamt();
-    } catch (const db::DbError&) {
-    }
+    katalog::schritt("das Zählen der Titel", [this] { przAnzahlGesamt(); });
     przAktualisieren();
     przlesen();
 }
@@ -464,7 +458,9 @@ void frmFilme::cmdLöschen2_Click()
     QString name;
     try {
         name = rsUnterordner->field(QStringLiteral("Titel2")).toString();
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        qCWarning(katalog::protokoll) << "Nichts gelöscht: der Unterordner auf der Anzeige lässt sich nicht lesen:"
+                                      << e;
         return;
     }
     if (name != c.tfTitel->text())

@@ -2,6 +2,7 @@
 // panel shows, never by where a cursor stands.
 #include "catalogue/frmFilme.h"
 
+#include "catalogue/Protokoll.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlFunctions.h"
 
@@ -38,7 +39,9 @@ void frmFilme::przCover2()
             r = datenbank->query(
                 QStringLiteral("SELECT Cover FROM Unterordner WHERE Titel2 = ?%1 LIMIT 1").arg(db::kollation()),
                 {c.tfTitel->text()});
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        // Asked to save first, as for a sub-entry not yet stored.
+        qCWarning(katalog::protokoll) << "Der gespeicherte Unterordner lässt sich nicht lesen:" << e;
         r = {};
     }
     if (r.empty()) {

@@ -3,6 +3,7 @@
 // and the printer dialog.
 #include "catalogue/frmFilme.h"
 
+#include "catalogue/Protokoll.h"
 #include "platform/db/RowReader.h"
 #include "platform/system/Spaltenregel.h"
 #include "platform/vb/VbRuntime.h"
@@ -191,8 +192,9 @@ void frmFilme::mnuDrucken_Click()
                 }
                 gescheitert = gescheitert || !drucker.newLine();
             }
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& e) {
             // A list query that cannot be read prints nothing more.
+            qCWarning(katalog::protokoll) << "Der Druck der Liste endet hier:" << e;
         }
     }
     drucker.endDoc();

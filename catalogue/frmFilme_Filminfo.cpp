@@ -2,6 +2,7 @@
 // record's info text, its genre cut out, its pictures offered as covers.
 #include "catalogue/frmFilme.h"
 
+#include "catalogue/Protokoll.h"
 #include "frame/CdIni.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlFunctions.h"
@@ -74,8 +75,9 @@ void frmFilme::przFilminfo()
                                            .arg(db::kollation()),
                                        {titel})
                                .empty();
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& e) {
             // A row that cannot be read skips the check.
+            qCWarning(katalog::protokoll) << "Ob der Unterordner gespeichert ist, bleibt ungeprüft:" << e;
         }
         if (!gespeichert) {
             m_services.messages->msgBox(QStringLiteral("Bitte erst speichern!"));
@@ -170,7 +172,9 @@ void frmFilme::przCoverDownload()
             if (!r.empty())
                 rowid = r.value(0, 0).toLongLong();
         }
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        // Asked to save first, as for a record not yet stored.
+        qCWarning(katalog::protokoll) << "Der gespeicherte Datensatz lässt sich nicht lesen:" << e;
         rowid = 0;
     }
     if (rowid == 0) {

@@ -2,6 +2,7 @@
 // that show a list row's record, and the counts.
 #include "catalogue/frmFilme.h"
 
+#include "catalogue/Protokoll.h"
 #include "frame/FillCombo.h"
 #include "frame/Sprache.h"
 #include "platform/vb/VbControls.h"
@@ -9,7 +10,6 @@
 
 #include <QStringList>
 
-#include <functional>
 #include <utility>
 
 namespace {
@@ -78,7 +78,8 @@ bool zeilenLesen(db::Database* datenbank, const QString& sql, const QVariantList
         const Spalten spalten = spaltenSuchen(zeile.columns(), titel, sechste);
         while (zeile.next())
             zeileBauen(zeile, spalten, katZuerst, zeilen);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        qCWarning(katalog::protokoll) << "Die Liste endet nach" << zeilen.size() << "Zeilen:" << e;
         return false;
     }
     return true;
@@ -102,15 +103,6 @@ QString zeilenTitel(const vb::ListBox* liste, const QString& text)
     return titelTeil(text).toString();
 }
 
-// Runs one step of a lookup; a failing step has no effect and the next one runs.
-void schrittLaufen(const std::function<void()>& tun)
-{
-    try {
-        tun();
-    } catch (const db::DbError&) {
-    }
-}
-
 }  // namespace
 
 // A selection by a word is also the filter or search in force, whose value
@@ -130,7 +122,11 @@ QStringList frmFilme::tabellenSpalten(const QString& tabelle) const
         return {};
     try {
         return datenbank->columnNames(tabelle);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        // Without the columns an order or a filter keeps to what every catalogue has.
+        qCWarning(katalog::protokoll) << "Die Spalten von" << tabelle << "lassen sich nicht lesen; die Liste ordnet "
+                                                                         "nur nach dem Titel:"
+                                      << e;
         return {};
     }
 }
@@ -154,7 +150,10 @@ void frmFilme::przListeFüllen()
                 stand = Listenstand{datenbank.get(), m_auswahl.sql, m_auswahl.werte, ini.sortierung, ini.sechstesFeld,
                                     datenbank->writes(), datenbank->rollbacks(), datenbank->schemaChanges(),
                                     datenbank->dataVersion()};
-            } catch (const db::DbError&) {
+            } catch (const db::DbError& e) {
+                qCWarning(katalog::protokoll) << "Die Liste wird jedes Mal neu gelesen: der Stand des Katalogs lässt "
+                                                 "sich nicht lesen:"
+                                              << e;
             }
         }
         if (stand && stand == m_listenstand && c.lfListe->count() == 0) {
@@ -211,11 +210,11 @@ void frmFilme::nachschlagen(db::TableCursor* cursor, const QString& index)
         cursor->setIndex(index);
         cursor->seek(QStringLiteral("<="), SuchTitel);
     };
-    schrittLaufen(suchen);
+    katalog::schritt("das Suchen des Titels", suchen);
     przLöschen1();
-    schrittLaufen([&] {
+    katalog::schritt("das zweite Suchen des Titels", [&] {
         if (cursor && cursor->noMatch()) {
-            schrittLaufen([&] { cursor->moveLast(); });
+            katalog::schritt("der Sprung auf den letzten Satz", [&] { cursor->moveLast(); });
             suchen();
         }
     });
@@ -250,7 +249,7 @@ void frmFilme::przDatensatzSuchen()
     SuchTitel = vb::fixedString(getippt, 100);
     bool gefunden = false;
     if (rsFilme) {
-        schrittLaufen([&] {
+        katalog::schritt("das Suchen des getippten Titels", [&] {
             rsFilme->setIndex(QStringLiteral("PrimaryKey"));
             rsFilme->seek(QStringLiteral(">="), getippt);
             gefunden = !rsFilme->noMatch();
@@ -261,7 +260,7 @@ void frmFilme::przDatensatzSuchen()
         m_services.messages->msgBox(QStringLiteral("Datensatz wurde nicht gefunden!"), sys::mb::OkOnly,
                                     QStringLiteral("Kein Datensatz"));
         if (rsFilme)
-            schrittLaufen([this] { rsFilme->moveFirst(); });
+            katalog::schritt("der Sprung auf den ersten Satz", [this] { rsFilme->moveFirst(); });
     } else {
         przDatensatzAnzeigen();
     }

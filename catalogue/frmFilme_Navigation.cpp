@@ -2,6 +2,8 @@
 // and the lookup of a typed title.
 #include "catalogue/frmFilme.h"
 
+#include "catalogue/Protokoll.h"
+
 #include <QCheckBox>
 #include <QRadioButton>
 
@@ -102,7 +104,8 @@ void frmFilme::lfListe2_Click()
         if (rsUnterordner && rsUnterordner->hasCurrent()
             && c.tfTitel->text() == rsUnterordner->field(QStringLiteral("Titel2")).toString())
             c.cmdSpeichern2->setEnabled(false);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        qCWarning(katalog::protokoll) << "Ob der Unterordner gespeichert ist, bleibt offen; Speichern bleibt frei:" << e;
     }
     przUnterordnerModusEin();
     c.cmdUnterordnerzurück->setVisible(true);

@@ -1,6 +1,7 @@
 // Start-up, refresh and shutdown of the main window.
 #include "catalogue/frmFilme.h"
 
+#include "catalogue/Protokoll.h"
 #include "frame/Backup.h"
 #include "frame/CdIni.h"
 #include "frame/Fensterplatz.h"
@@ -101,14 +102,16 @@ void frmFilme::przDBÖffnen()
         gelesenesVergessen();
         try {
             datenbank = db::Database::open(pfad);
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& e) {
+            qCWarning(katalog::protokoll).noquote() << "Der Katalog" << pfad << "lässt sich nicht öffnen:" << e;
         }
     }
     if (datenbank) {
         auto tabelle = [this](const char* name) -> std::unique_ptr<db::TableCursor> {
             try {
                 return datenbank->table(QString::fromUtf8(name));
-            } catch (const db::DbError&) {
+            } catch (const db::DbError& e) {
+                qCWarning(katalog::protokoll) << "Die Tabelle" << name << "lässt sich nicht öffnen:" << e;
                 return nullptr;
             }
         };
@@ -118,10 +121,7 @@ void frmFilme::przDBÖffnen()
         rsUnterordner = tabelle("Unterordner");
     }
     przLöschen();
-    try {
-        przAnzahlGesamt();
-    } catch (const db::DbError&) {
-    }
+    katalog::schritt("das Zählen der Titel", [this] { przAnzahlGesamt(); });
 
     przBild();
     przCombosFüllen();

@@ -1,5 +1,6 @@
 #include "frame/Eingabekombi.h"
 
+#include "frame/Protokoll.h"
 #include "platform/vb/VbControls.h"
 #include "platform/vb/VbLike.h"
 
@@ -25,7 +26,9 @@ int ersterMusterTreffer(const QComboBox& box, const QString& getippt)
             if (vb::like(box.itemText(i), muster))
                 return i;
         }
-    } catch (const vb::PatternError&) {
+    } catch (const vb::PatternError& e) {
+        qCWarning(protokoll).noquote() << "Das Getippte" << getippt << "ist kein Muster; es wählt keinen Eintrag:"
+                                       << e.what();
     }
     return -1;
 }

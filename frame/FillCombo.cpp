@@ -1,5 +1,6 @@
 #include "frame/FillCombo.h"
 
+#include "frame/Protokoll.h"
 #include "platform/vb/VbRuntime.h"
 
 #include <QStringList>
@@ -30,7 +31,10 @@ void FillCombo(vb::ComboBox& box, db::Database& datenbank, const QString& sql, c
                     einträge << zellenText(zeile, 0);
             }
         }
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        // The box offers what was read; typing into it still works.
+        qCWarning(frame::protokoll).noquote() << "Die Auswahlliste" << box.objectName() << "zeigt nur die"
+                                              << einträge.size() << "Einträge vor dem Fehler:" << e;
     }
     box.addItems(einträge);
 }

@@ -3,7 +3,9 @@
 #include "frame/Backup.h"
 #include "frame/CdIni.h"
 #include "frame/Katalogschema.h"
+#include "frame/Protokoll.h"
 #include "platform/db/FileCopy.h"
+#include "platform/db/Protokoll.h"
 #include "platform/system/Dateigrund.h"
 #include "platform/system/Dateireste.h"
 
@@ -230,7 +232,7 @@ bool Schemaupgrade::schrittAusführen(const char* version, db::Database& datei, 
         db::Database::Transaction t(datei);
         for (const auto& sql : anweisungen) {
             if (modus == Anweisungsfehler::Überspringen)
-                datei.tryExecute(sql);
+                db::versuchen(protokoll, datei, sql);
             else
                 datei.execute(sql);
         }

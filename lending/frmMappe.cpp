@@ -9,6 +9,7 @@
 #include "frame/Sprache.h"
 #include "lending/Ausleihbuch.h"
 #include "lending/Katalogverbindung.h"
+#include "lending/Protokoll.h"
 #include "platform/db/SqlFunctions.h"
 #include "platform/vb/Formular.h"
 #include "platform/vb/VbControls.h"
@@ -262,7 +263,9 @@ QString frmMappe::nichtsVerliehen(const QString& mappe)
     ausleihe::Mappenstand stand;
     try {
         stand = ausleihe::mappenstand(*m_datenbank, mappe);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        // Told as a folder whose titles are all out, without naming whom.
+        qCWarning(ausleihe::protokoll).noquote() << "Der Stand der Mappe" << mappe << "lässt sich nicht lesen:" << e;
         stand.titel = 1;
     }
     if (stand.titel == 0)

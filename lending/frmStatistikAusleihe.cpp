@@ -7,6 +7,8 @@
 #include "frame/Hauptfenster.h"
 #include "frame/Sprache.h"
 #include "lending/Katalogverbindung.h"
+#include "lending/Protokoll.h"
+#include "platform/db/Protokoll.h"
 #include "platform/db/RowReader.h"
 #include "platform/db/SqlFunctions.h"
 #include "platform/vb/Formular.h"
@@ -233,7 +235,8 @@ bool frmStatistikAusleihe::Form_Load()
     QVariant erster;
     try {
         erster = m_datenbank->scalar(QStringLiteral("SELECT Titel FROM Ausleihe LIMIT 1"));
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        qCWarning(ausleihe::protokoll) << "Das Ausleihbuch lässt sich nicht lesen; es gilt als leer:" << e;
     }
     if (erster.isNull() || erster.toString().isEmpty()) {
         m_services.messages->msgBox(
@@ -318,7 +321,9 @@ db::Database* frmStatistikAusleihe::verbindung()
     m_datenbank.reset();
     try {
         m_datenbank = db::Database::open(pfad);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        qCWarning(ausleihe::protokoll).noquote() << "Der Katalog" << pfad
+                                                 << "lässt sich nicht öffnen; die Statistik bleibt leer:" << e;
     }
     return m_datenbank.get();
 }
@@ -348,10 +353,12 @@ void frmStatistikAusleihe::przAusleiheTabellen()
         return;
     try {
         db::Database::Transaction transaktion(*datenbank);
+        // A table that cannot be made leaves its list empty; the others are still made.
         for (const char* sql : Neubau)
-            datenbank->tryExecute(QString::fromUtf8(sql));
+            db::versuchen(ausleihe::protokoll, *datenbank, QString::fromUtf8(sql));
         transaktion.commit();
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        qCWarning(ausleihe::protokoll) << "Die Tabellen der Statistik bleiben, wie sie waren:" << e;
     }
 }
 
@@ -398,7 +405,9 @@ void frmStatistikAusleihe::listeFüllen(vb::ListBox* liste, int tabStop, const Q
         db::RowReader zeile(*datenbank, QStringLiteral("Select * from ") + tabelle + ordnung);
         while (zeile.next())
             zeilen.append({zellenText(zeile, 0), zellenText(zeile, 1)});
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        qCWarning(ausleihe::protokoll).noquote() << "Die Liste aus" << tabelle << "endet nach" << zeilen.size()
+                                                 << "Zeilen; die Tabellen werden neu gebaut:" << e;
         liste->addItems(std::move(zeilen));
         przAusleiheTabellen();
         return;
@@ -413,7 +422,8 @@ long frmStatistikAusleihe::dscount(const QString& sql)
         return 0;
     try {
         return db::dscount(*datenbank, sql);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        qCWarning(ausleihe::protokoll).noquote() << "Gezählt als 0:" << sql << "-" << e;
         return 0;
     }
 }

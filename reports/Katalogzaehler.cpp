@@ -1,7 +1,9 @@
 #include "reports/Katalogzaehler.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/Protokoll.h"
 #include "platform/vb/VbRuntime.h"
+#include "reports/Protokoll.h"
 
 #include <exception>
 
@@ -36,7 +38,8 @@ long long zählenOderNull(db::Database& datenbank, const QString& sql, const QVa
 {
     try {
         return db::dscount(datenbank, sql, werte);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(protokoll).noquote() << "Gezählt als 0:" << sql << "-" << e.what();
         return 0;
     }
 }
@@ -46,14 +49,16 @@ long long zählenOderNull(db::Database& datenbank, const QString& sql, const QVa
 QString summe(db::Database& datenbank, const QString& tabelle, const QString& bedingung)
 {
     const QString select = QStringLiteral("SELECT sum(denum(Size)) AS Size FROM Filme WHERE ") + bedingung;
-    datenbank.tryExecute(QStringLiteral("DROP TABLE IF EXISTS ") + tabelle);
-    const bool angelegt = datenbank.tryExecute(QStringLiteral("CREATE TABLE ") + tabelle + QStringLiteral(" AS ") + select).ok;
+    db::versuchen(protokoll, datenbank, QStringLiteral("DROP TABLE IF EXISTS ") + tabelle);
+    const bool angelegt =
+        db::versuchen(protokoll, datenbank, QStringLiteral("CREATE TABLE ") + tabelle + QStringLiteral(" AS ") + select).ok;
     QVariant wert;
     try {
         wert = angelegt ? datenbank.scalar(QStringLiteral("SELECT Size FROM ") + tabelle +
                                            QStringLiteral(" ORDER BY rowid LIMIT 1"))
                         : datenbank.scalar(select);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(protokoll).noquote() << "Die Summe" << tabelle << "gilt als 0:" << e.what();
         return QStringLiteral("0");
     }
     if (wert.isNull())

@@ -14,6 +14,7 @@
 #include "platform/vb/VbRuntime.h"
 #include "reports/Dateifehler.h"
 #include "reports/HTMLBericht.h"
+#include "reports/Protokoll.h"
 #include "reports/Zeilenquelle.h"
 
 #include <QDir>
@@ -269,7 +270,8 @@ bool frmHTML::öffnen()
     try {
         m_datenbank = db::Database::open(m_services.file(m_dbName + QStringLiteral(".mdb")));
         return true;
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        qCWarning(reports::protokoll).noquote() << "Der Katalog" << m_dbName << "lässt sich nicht öffnen:" << e;
         return false;
     }
 }

@@ -4,11 +4,13 @@
 #include "frame/CdIni.h"
 #include "frame/Einmalfenster.h"
 #include "platform/db/Database.h"
+#include "platform/db/Protokoll.h"
 #include "platform/db/RowReader.h"
 #include "platform/db/SqlFunctions.h"
 #include "platform/vb/Formular.h"
 #include "platform/vb/VbControls.h"
 #include "reports/ExcelAusgabe.h"
+#include "reports/Protokoll.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -320,7 +322,8 @@ bool frmStatistik::öffnen(const QString& name)
     try {
         m_datenbank = db::Database::open(m_services.file(name + QStringLiteral(".mdb")));
         return true;
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        qCWarning(reports::protokoll).noquote() << "Der Katalog" << name << "lässt sich nicht öffnen:" << e;
         return false;
     }
 }
@@ -383,10 +386,11 @@ void frmStatistik::przStatistikTabellen()
     for (const Listenart& art : Listenarten) {
         const QString tabelle = QString::fromUtf8(art.tabelle);
         const QString spalte = QString::fromUtf8(art.spalte);
-        m_datenbank->tryExecute(QStringLiteral("DROP TABLE IF EXISTS ") + tabelle);
-        m_datenbank->tryExecute(QStringLiteral("CREATE TABLE %1 AS SELECT %2, count(%2) AS Anzahl FROM Filme WHERE "
-                                               "%2 IS NOT NULL AND %2 <> '' GROUP BY %2%3")
-                                    .arg(tabelle, spalte, db::kollation()));
+        db::versuchen(reports::protokoll, *m_datenbank, QStringLiteral("DROP TABLE IF EXISTS ") + tabelle);
+        db::versuchen(reports::protokoll, *m_datenbank,
+                      QStringLiteral("CREATE TABLE %1 AS SELECT %2, count(%2) AS Anzahl FROM Filme WHERE "
+                                     "%2 IS NOT NULL AND %2 <> '' GROUP BY %2%3")
+                          .arg(tabelle, spalte, db::kollation()));
     }
 }
 
@@ -424,7 +428,9 @@ bool frmStatistik::przStatistikListe(Liste liste)
                     break;
                 zeilen.append({wert.toString(), QString::number(leser.value(1).toLongLong())});
             }
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& e) {
+            qCWarning(reports::protokoll).noquote() << "Die Liste aus" << QString::fromUtf8(art.tabelle) << "endet nach"
+                                                    << zeilen.size() << "Zeilen; die Tabellen werden neu gebaut:" << e;
             fehler = true;
         }
     }
@@ -464,12 +470,13 @@ void frmStatistik::przStatistikExcel()
     }
     db::Database& d = *m_datenbank;
     const QString neueZeile = QStringLiteral("INSERT INTO Statistik (Format) VALUES ('NeueZeile')");
-    d.tryExecute(QStringLiteral("DROP TABLE IF EXISTS Statistik"));
-    d.tryExecute(QStringLiteral("CREATE TABLE Statistik AS SELECT Format, Anzahl FROM Format ORDER BY rowid"));
+    auto versuchen = [&d](const QString& sql) { db::versuchen(reports::protokoll, d, sql); };
+    versuchen(QStringLiteral("DROP TABLE IF EXISTS Statistik"));
+    versuchen(QStringLiteral("CREATE TABLE Statistik AS SELECT Format, Anzahl FROM Format ORDER BY rowid"));
     for (const Listenart& art : {Listenarten[1], Listenarten[2], Listenarten[3]}) {
-        d.tryExecute(neueZeile);
-        d.tryExecute(QStringLiteral("INSERT INTO Statistik (Format, Anzahl) SELECT %1, Anzahl FROM %2 ORDER BY rowid")
-                         .arg(QString::fromUtf8(art.spalte), QString::fromUtf8(art.tabelle)));
+        versuchen(neueZeile);
+        versuchen(QStringLiteral("INSERT INTO Statistik (Format, Anzahl) SELECT %1, Anzahl FROM %2 ORDER BY rowid")
+                      .arg(QString::fromUtf8(art.spalte), QString::fromUtf8(art.tabelle)));
     }
     reports::ExcelAusgabe(*m_services.messages, m_services.programFolder, d).ausgeben(reports::Excelweise::NachLeeren, QStringLiteral("Statistik.xls"),
                                                   QStringLiteral(" from Statistik ORDER BY rowid"));

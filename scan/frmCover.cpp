@@ -9,6 +9,7 @@
 #include "platform/vb/Formular.h"
 #include "platform/vb/VbRuntime.h"
 #include "scan/Coverpfad.h"
+#include "scan/Protokoll.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -191,7 +192,9 @@ std::optional<frmCover::Zeile> frmCover::zeileSuchen()
         if (r.empty())
             return std::nullopt;
         return Zeile{r.value(0, 0).toLongLong(), r.value(0, 1).toString()};
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        // The user is asked to save first, as for a record not yet stored.
+        qCWarning(protokoll) << "Der Datensatz des Covers lässt sich nicht lesen:" << e;
         return std::nullopt;
     }
 }

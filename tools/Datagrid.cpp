@@ -4,6 +4,7 @@
 
 #include "platform/vb/Formular.h"
 #include "tools/FilmeModell.h"
+#include "tools/Protokoll.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -61,7 +62,8 @@ void Datagrid::verbinden(std::shared_ptr<db::Database> datenbank)
     m_modell = nullptr;
     try {
         m_modell = new FilmeModell(m_datenbank, this);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        qCWarning(tools::protokoll) << "Die Tabellen-Ansicht bleibt leer: die Tabelle Filme lässt sich nicht lesen:" << e;
         m_modell = nullptr;
     }
     DataGrid1->setModel(m_modell);

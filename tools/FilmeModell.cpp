@@ -2,6 +2,7 @@
 
 #include "platform/db/SqlFunctions.h"
 #include "platform/vb/VbRuntime.h"
+#include "tools/Protokoll.h"
 
 #include <algorithm>
 
@@ -58,8 +59,10 @@ const FilmeModell::Seite& FilmeModell::seite(int nummer) const
         for (int z = 0; z < zeilen.size(); ++z)
             for (int s = 0; s < spalten; ++s)
                 zellen.push_back(zellText(zeilen.value(z, s), m_anzahl[size_t(s)], m_datum[size_t(s)]));
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
         // A page that cannot be read shows empty cells.
+        qCWarning(tools::protokoll) << "Die Zeilen ab" << qlonglong(nummer) * SeitenGroesse + 1
+                                    << "der Tabellen-Ansicht bleiben leer:" << e;
     }
     ++m_gelesen;
     while (int(m_seiten.size()) >= BehalteneSeiten) {

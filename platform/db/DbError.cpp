@@ -2,6 +2,8 @@
 
 #include "platform/system/Dateigrund.h"
 
+#include <QDebug>
+
 #include <sqlite3.h>
 
 #include <cerrno>
@@ -90,6 +92,13 @@ QString fehlergrund(const DbError& fehler)
     default: break;
     }
     return QStringLiteral("Die Datenbank meldet den Fehler %1.").arg(fehler.code());
+}
+
+QDebug operator<<(QDebug d, const DbError& fehler)
+{
+    const QDebugStateSaver zustand(d);
+    d.noquote().nospace() << fehler.message() << " (" << fehler.code() << ')';
+    return d;
 }
 
 }  // namespace db

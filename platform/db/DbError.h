@@ -2,6 +2,7 @@
 #include <QString>
 #include <stdexcept>
 
+class QDebug;
 struct sqlite3;
 
 namespace db {
@@ -64,5 +65,8 @@ private:
 // SQLite's by its code and the system's error number (the disk full or
 // read-only, the file locked or damaged, ...).
 QString fehlergrund(const DbError& fehler);
+
+// A failure in a log line: its message and code.
+QDebug operator<<(QDebug d, const DbError& fehler);
 
 }  // namespace db

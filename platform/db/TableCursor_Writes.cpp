@@ -3,6 +3,7 @@
 #include "platform/db/TableCursor.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/Protokoll.h"
 #include "platform/db/Statement.h"
 #include "platform/db/TableCursor_Internal.h"
 
@@ -128,7 +129,11 @@ void TableCursor::update()
         } else {
             try {
                 setBookmark(rowid);
-            } catch (const DbError&) {
+            } catch (const DbError& e) {
+                // Gone again at once (a trigger, another program): the write
+                // stands, only no row is current.
+                qCWarning(protokoll).noquote() << "Die geschriebene Zeile" << rowid << "von" << m_table
+                                               << "ist nicht mehr da; kein Satz ist der aktuelle:" << e;
                 m_place = Place::BeforeFirst;
             }
         }

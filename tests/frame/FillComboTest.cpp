@@ -1,6 +1,7 @@
 #include "frame/FillCombo.h"
 
 #include "tests/support/Kombis.h"
+#include "tests/support/Mitschnitt.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 using testing_support::TempFolder;
 
 using testing_support::einträge;
+using testing_support::gesagt;
 
 TEST(FillCombo, AddsTheFirstColumnInQueryOrderSkippingNull)
 {
@@ -39,13 +41,20 @@ TEST(FillCombo, AQueryThatCannotRunLeavesTheBoxEmpty)
 
 TEST(FillCombo, AQueryThatFailsOnARowKeepsTheRowsBeforeIt)
 {
-    TempFolder folder;
-    auto d = db::Database::create(folder.file("k.mdb"));
-    d->execute("CREATE TABLE t (a, b)");
-    d->execute("INSERT INTO t VALUES ('eins', 1), ('zwei', 2), ('drei', 3), ('vier', 4)");
-    vb::ComboBox box;
-    box.addItem("alt");
-    // The third row's value overflows: the statement stops there (rows in the order added).
-    FillCombo(box, *d, "SELECT CASE WHEN b = 3 THEN abs(b - 9223372036854775807 - 4) ELSE a END FROM t");
-    EXPECT_EQ(einträge(&box), QStringList({"eins", "zwei"}));
+    const QStringList warnungen = gesagt("rondavex.frame", [] {
+        TempFolder folder;
+        auto d = db::Database::create(folder.file("k.mdb"));
+        d->execute("CREATE TABLE t (a, b)");
+        d->execute("INSERT INTO t VALUES ('eins', 1), ('zwei', 2), ('drei', 3), ('vier', 4)");
+        vb::ComboBox box;
+        box.setObjectName("cmbFormat1");
+        box.addItem("alt");
+        // The third row's value overflows: the statement stops there (rows in the order added).
+        FillCombo(box, *d, "SELECT CASE WHEN b = 3 THEN abs(b - 9223372036854775807 - 4) ELSE a END FROM t");
+        EXPECT_EQ(einträge(&box), QStringList({"eins", "zwei"}));
+    });
+    // What the box left out is said in the frame's log.
+    EXPECT_FALSE(warnungen.filter("Die Auswahlliste cmbFormat1 zeigt nur die 2 Einträge vor dem Fehler: integer overflow")
+                     .isEmpty())
+        << warnungen.join('\n').toStdString();
 }

@@ -132,6 +132,18 @@ TEST_P(Handbuchseite, NamesTheUsageThatTheCommandPrintsAndEachOfItsOptions)
     EXPECT_TRUE(optionen.contains("status 2")) << optionen.toStdString();
 }
 
+TEST_P(Handbuchseite, SaysUnderEnvironmentHowToTurnOnWhatThePassedOverFailuresSay)
+{
+    const QString text = alsText(RDX_BINARY_DIR "/package/" + QString(GetParam().page));
+    const QString umgebung =
+        QRegularExpression("\\nENVIRONMENT\\n(.*?)\\n[A-Z]", QRegularExpression::DotMatchesEverythingOption)
+            .match(text)
+            .captured(1)
+            .simplified();
+    const QString befehl = QString(GetParam().page).chopped(2);
+    EXPECT_TRUE(umgebung.contains("QT_LOGGING_RULES='rondavex.*=true' " + befehl)) << text.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Befehle, Handbuchseite,
                          ::testing::Values(Handbuch{"Rondavex", "rondavex.1", "Rondavex"},
                                            Handbuch{"Tools", "rondavex-tools.1", "tools"}),

@@ -9,6 +9,7 @@
 #include "tests/reports/Berichtkatalog.h"
 #include "tests/reports/Hauptfensterattrappe.h"
 #include "tests/support/Listenzeilen.h"
+#include "tests/support/Mitschnitt.h"
 
 #include <QApplication>
 #include <QDir>
@@ -91,6 +92,26 @@ TEST(frmStatistik, OpeningFillsListsByValueCountersAndEstimateAndWritesTheOrderB
     EXPECT_FALSE(s.lbByte->text().isEmpty());
     EXPECT_FALSE(s.lbByteges->text().isEmpty());
     EXPECT_FALSE(s.tfDVDSize->isVisible());
+}
+
+// A catalogue without the language column: those counters show 0 as before,
+// the others their counts, and the log says which count failed and why.
+TEST(frmStatistik, ACounterThatCannotBeReadShowsZeroAndIsSaidOnlyWhenTurnedOn)
+{
+    const QStringList warnungen = gesagt("rondavex.reports", [] {
+        Statistikkatalog k;
+        k.d->execute("ALTER TABLE Filme DROP COLUMN Dten");
+        frmStatistik& s = k.öffnen();
+        EXPECT_TRUE(k.fake.messages.shown.empty());
+        EXPECT_EQ(s.lbdeu->text(), "0");
+        EXPECT_EQ(s.lbohneSP->text(), "0");
+        EXPECT_EQ(s.lbGesamt->text(), "6");
+        EXPECT_EQ(s.lbDVD->text(), "4");
+    });
+    EXPECT_FALSE(warnungen.filter("Gezählt als 0: SELECT COUNT(*) AS Zähler FROM Filme WHERE Dten LIKE '-' - ")
+                     .filter("no such column: Dten")
+                     .isEmpty())
+        << warnungen.join('\n').toStdString();
 }
 
 TEST(frmStatistik, OptionsRewriteTheKeyAndRefillWithoutRecounting)

@@ -7,6 +7,7 @@
 #include "tests/Quellordner.h"
 #include "tests/support/Anwendungsschrift.h"
 #include "tests/support/FileSystemFaults.h"
+#include "tests/support/Mitschnitt.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -337,6 +338,24 @@ TEST(Cover, WithoutASavedRecordNothingOpens)
     EXPECT_EQ(f.coverfenster(), nullptr);
     EXPECT_EQ(f.coverfenster2(), nullptr);
     EXPECT_TRUE(k.fake.dialogs.openRequests.empty());
+}
+
+// A record the open window can no longer read is treated as unsaved; the log
+// says why once "rondavex.scan" is turned on.
+TEST(Cover, ARecordThatCannotBeReadAsksToSaveAndTheCauseIsSaid)
+{
+    const QStringList warnungen = gesagt("rondavex.scan", [] {
+        Filmkatalog k;
+        scan::frmCover* w = anhaengen(k, "Alien", bild(k, "covers/a.bmp", 30, 30));
+        ASSERT_NE(w, nullptr);
+        k.ausführen("ALTER TABLE Filme RENAME COLUMN Cover TO Bild");
+        w->cmdEntladen->click();
+        EXPECT_EQ(letzte(k)->prompt, "Bitte Datensatz erst speichern!");
+        EXPECT_EQ(spalte(k, "Filme", "Bild", "Alien"), "a.bmp") << "nothing is written";
+    });
+    EXPECT_FALSE(warnungen.filter("Der Datensatz des Covers lässt sich nicht lesen:").isEmpty())
+        << warnungen.join('\n').toStdString();
+    EXPECT_FALSE(warnungen.filter("no such column: Cover").isEmpty()) << "and why";
 }
 
 TEST(Cover, TheWindowActsOnTheTitleShownAtTheClick)

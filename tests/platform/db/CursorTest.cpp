@@ -1,6 +1,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/TableCursor.h"
 #include "tests/support/DbCode.h"
+#include "tests/support/Mitschnitt.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -948,3 +949,31 @@ INSTANTIATE_TEST_SUITE_P(
                           "ALTER TABLE Neu RENAME TO Filme"},
                          {"apfel", "Ärger", "Zorro"}}),
     [](const testing::TestParamInfo<FremdesSchreiben>& fall) { return std::string(fall.param.name); });
+
+// A row that goes at once after it is written (a trigger here, another program
+// in the field): the write stands, no row is current, the next move starts
+// afresh, and the log says which row went.
+TEST_F(Cursor, AnEditedRowGoneAtOnceLeavesNoCurrentRowAndIsSaid)
+{
+    database->execute(QStringLiteral("CREATE TRIGGER weg AFTER UPDATE OF Wer ON Filme WHEN new.Wer = 'weg' "
+                                     "BEGIN DELETE FROM Filme WHERE rowid = new.rowid; END"));
+    const QStringList warnungen = testing_support::gesagt("rondavex.platform.db", [&] {
+        database->execute(QStringLiteral("DELETE FROM Filme"));
+        add({QStringLiteral("Alien"), QStringLiteral("Matrix"), QStringLiteral("Zorro")});
+        auto filme = database->table(QStringLiteral("Filme"));
+        filme->setIndex(QStringLiteral("PrimaryKey"));
+        filme->seek(QStringLiteral("<="), padded(QStringLiteral("Matrix")));
+        ASSERT_EQ(where(*filme), QStringLiteral("Matrix"));
+        filme->edit();
+        filme->setField(QStringLiteral("Wer"), QStringLiteral("weg"));
+        filme->update();
+        EXPECT_FALSE(filme->hasCurrent());
+        EXPECT_EQ(column(QStringLiteral("SELECT Titel FROM Filme ORDER BY Titel")),
+                  QStringList({QStringLiteral("Alien"), QStringLiteral("Zorro")}));
+        EXPECT_EQ(scan(*filme, true), QStringList({QStringLiteral("Alien"), QStringLiteral("Zorro")}));
+    });
+    EXPECT_FALSE(warnungen.filter(QStringLiteral("Die geschriebene Zeile 2 von Filme ist nicht mehr da; kein Satz ist "
+                                                 "der aktuelle:"))
+                     .isEmpty())
+        << warnungen.join('\n').toStdString();
+}
