@@ -1,6 +1,6 @@
 #pragma once
-// What the frame's windows (settings, About, splash) reach of the main window,
-// which lives with the catalogue.
+// What the windows of the frame (settings, About, Credits), of lending and of
+// the reports reach of the main window, which lives with the catalogue.
 #include <QString>
 
 class QWidget;

@@ -1,7 +1,7 @@
 #pragma once
 // The services context: everything a window reaches outside itself (message
 // boxes, the clock, the per-user store, the shell, ...) comes through here, so
-// that tests can hand in doubles. Each program's main builds one context.
+// that tests can hand in doubles. The main of each windowed program builds one.
 #include "platform/system/Drives.h"
 #include "platform/system/Messages.h"
 #include "platform/system/Web.h"
