@@ -41,6 +41,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -102,16 +103,25 @@ void ftsLauf(const QString& wurzel)
 class Hauptlisten : public scan::Katalogfenster {
 public:
     QWidget* katalogFenster() override { return nullptr; }
-    scan::Uebergabefelder uebergabe() override
-    {
-        scan::Uebergabefelder u;
-        u.lfListeCDeinlesen = &mitGroesse;
-        u.lfListeCDEinlesenOhneGroesse = &namen;
-        return u;
-    }
     QString tfDBName() const override { return {}; }
+    scan::Übergabelisten übergabeNehmen() override { return {mitGroesse.takeRows(), namen.takeRows()}; }
+    void übergabeSetzen(scan::Übergabelisten listen) override
+    {
+        mitGroesse.setRows(std::move(listen.einträge));
+        namen.setRows(std::move(listen.namen));
+    }
+    void übergabeAnhängen(scan::Übergabelisten listen) override
+    {
+        mitGroesse.addItems(std::move(listen.einträge));
+        namen.addItems(std::move(listen.namen));
+    }
     void przLöschen() override {}
+    void übernehmen(const scan::Übernahme&) override {}
     void przCDVolltextsuche() override {}
+    QString titel() const override { return {}; }
+    QString coverReferenz() const override { return QStringLiteral("-"); }
+    void coverGespeichert() override {}
+    void coverEntfernt() override {}
     vb::HiddenListBox mitGroesse;
     vb::HiddenListBox namen;
 };

@@ -54,8 +54,15 @@ public:
 
     // scan::Katalogfenster; the scan window's buttons
     QWidget* katalogFenster() override { return this; }
-    scan::Uebergabefelder uebergabe() override;
+    scan::Übergabelisten übergabeNehmen() override;
+    void übergabeSetzen(scan::Übergabelisten listen) override;
+    void übergabeAnhängen(scan::Übergabelisten listen) override;
+    void übernehmen(const scan::Übernahme& übernahme) override;
     void przÜbernahmeFertig(bool alsInfo) override;
+    QString titel() const override;
+    QString coverReferenz() const override;
+    void coverGespeichert() override;
+    void coverEntfernt() override;
     void cmdCDeinlesen_Click();
     void mnuCDeinlesen_Click();
     scan::frmCDeinlesen* scanfenster() const { return m_frmCDeinlesen; }

@@ -1,14 +1,46 @@
-// The scan window's door into the main window.
+// The scan and cover windows' door into the main window.
 #include "catalogue/frmFilme.h"
 
 #include "catalogue/Scanliste.h"
 #include "frame/Einmalfenster.h"
 #include "scan/frmCDeinlesen.h"
 
-scan::Uebergabefelder frmFilme::uebergabe()
+#include <utility>
+
+scan::Übergabelisten frmFilme::übergabeNehmen()
 {
-    return {c.tfTitel, c.tfSize, c.tfQualität, c.tfAnzahl, c.tfMappe, c.tfFormat, c.tfUnterordner,
-            c.tfCDInfo, c.cmdEdit, c.lfListeCDeinlesen, c.lfListeCDEinlesenOhneGroesse, c.tfCover, c.chkCover};
+    return {c.lfListeCDeinlesen->takeRows(), c.lfListeCDEinlesenOhneGroesse->takeRows()};
+}
+
+void frmFilme::übergabeSetzen(scan::Übergabelisten listen)
+{
+    c.lfListeCDeinlesen->setRows(std::move(listen.einträge));
+    c.lfListeCDEinlesenOhneGroesse->setRows(std::move(listen.namen));
+}
+
+void frmFilme::übergabeAnhängen(scan::Übergabelisten listen)
+{
+    c.lfListeCDeinlesen->addItems(std::move(listen.einträge));
+    c.lfListeCDEinlesenOhneGroesse->addItems(std::move(listen.namen));
+}
+
+void frmFilme::übernehmen(const scan::Übernahme& ü)
+{
+    if (ü.titel)
+        c.tfTitel->setText(*ü.titel);
+    if (ü.größe)
+        c.tfSize->setText(*ü.größe);
+    if (ü.qualität)
+        c.tfQualität->setText(*ü.qualität);
+    c.tfAnzahl->setText(ü.anzahl);
+    if (ü.mappe)
+        c.tfMappe->setText(*ü.mappe);
+    c.tfSize->show();
+    c.tfFormat->setText(ü.format);
+    if (ü.unterordner)
+        c.tfUnterordner->setText(QStringLiteral("1"));
+    if (ü.cdInfo)
+        c.tfCDInfo->setText(QStringLiteral("1"));
 }
 
 // What the info box shows is what the save stores: the disc's names go into
@@ -22,6 +54,30 @@ void frmFilme::przÜbernahmeFertig(bool alsInfo)
     }
     m_neuanlage = Neuanlage::Titel;
     m_geladen = leererStand();
+    c.cmdEdit->setEnabled(false);
+}
+
+QString frmFilme::titel() const
+{
+    return c.tfTitel->text();
+}
+
+QString frmFilme::coverReferenz() const
+{
+    return c.tfCover->text();
+}
+
+void frmFilme::coverGespeichert()
+{
+    c.chkCover->setVisible(true);
+    c.chkCover->setEnabled(true);
+    c.chkCover->setChecked(true);
+    c.tfCover->setText(QStringLiteral("-"));
+}
+
+void frmFilme::coverEntfernt()
+{
+    c.chkCover->hide();
 }
 
 // Shown without blocking: the main window stays usable while a disc is read.

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <utility>
+
 namespace scan {
 
 namespace {
@@ -205,7 +207,9 @@ void frmCDeinlesen::Form_Load()
     przFelderLeeren();
     tfCDROM->clear();
     // No name of an earlier opening may reach an info text.
-    m_katalog.uebergabe().lfListeCDEinlesenOhneGroesse->clear();
+    Übergabelisten übergabe = m_katalog.übergabeNehmen();
+    übergabe.namen.clear();
+    m_katalog.übergabeSetzen(std::move(übergabe));
     if (werte.mitHDD == u"1")
         chkHDD->setChecked(true);
     m_beschaeftigt = QStringLiteral("0");

@@ -174,13 +174,11 @@ void frmCDeinlesen::Dir1_Change()
         setzeHoehe(HoeheErweitert);
     // In batches, one insertion per list rather than a repaint per row; each
     // part of the result is let go once its lists hold it.
-    const Uebergabefelder haupt = m_katalog.uebergabe();
     lfListeCDeinlesen->addItems(ergebnis.namen);
-    haupt.lfListeCDEinlesenOhneGroesse->addItems(std::exchange(ergebnis.namen, {}));
     lfListeCDeinlesenGroesse->addItems(std::exchange(ergebnis.groessen, {}));
     // The hand-over held this window's entries when the drive was chosen.
     lfListeCDeinlesenAlles->addItems(ergebnis.eintraege);
-    haupt.lfListeCDeinlesen->addItems(std::exchange(ergebnis.eintraege, {}));
+    m_katalog.übergabeAnhängen({std::exchange(ergebnis.eintraege, {}), std::exchange(ergebnis.namen, {})});
     Label1[5]->setText(byteText(ergebnis.bytes));
     Label1[7]->setText(mbText(ergebnis.bytes));
     vb::setMousePointer(0);
@@ -190,7 +188,9 @@ void frmCDeinlesen::Dir1_Change()
 // disc of a set read so far.
 void frmCDeinlesen::uebergabeAngleichen()
 {
-    m_katalog.uebergabe().lfListeCDeinlesen->setRows(lfListeCDeinlesenAlles->rows());
+    Übergabelisten übergabe = m_katalog.übergabeNehmen();
+    übergabe.einträge = lfListeCDeinlesenAlles->rows();
+    m_katalog.übergabeSetzen(std::move(übergabe));
 }
 
 // One List1 row per folder below Dir1's folder, in pre-order. The folders are
@@ -229,15 +229,12 @@ void frmCDeinlesen::przEintragLöschen()
     if (m_services.messages->msgBox(u'*' + text + QStringLiteral("*  löschen?"), sys::mb::OkCancel) != sys::mb::Ok)
         return;
     // The hidden lists' rows are edited where they lie, not copied.
-    const Uebergabefelder haupt = m_katalog.uebergabe();
     QStringList sichtbar = lfListeCDeinlesen->rows();
     QStringList alles = lfListeCDeinlesenAlles->takeRows();
-    QStringList hauptMitGroesse = haupt.lfListeCDeinlesen->takeRows();
-    QStringList hauptNamen = haupt.lfListeCDEinlesenOhneGroesse->takeRows();
-    const bool entfernt = eintragEntfernen({sichtbar, alles, hauptMitGroesse, hauptNamen}, zeile);
+    Übergabelisten haupt = m_katalog.übergabeNehmen();
+    const bool entfernt = eintragEntfernen({sichtbar, alles, haupt.einträge, haupt.namen}, zeile);
     lfListeCDeinlesenAlles->setRows(std::move(alles));
-    haupt.lfListeCDeinlesen->setRows(std::move(hauptMitGroesse));
-    haupt.lfListeCDEinlesenOhneGroesse->setRows(std::move(hauptNamen));
+    m_katalog.übergabeSetzen(std::move(haupt));
     if (!entfernt)
         return;
     // The visible list loses just that row.
@@ -255,39 +252,32 @@ void frmCDeinlesen::cmdCDÜbernehmen_Click()
 {
     if (laeuft() || !m_katalog.änderungenKlären())
         return;
-    const Uebergabefelder haupt = m_katalog.uebergabe();
     m_katalog.przLöschen();
     QString laufwerk = tfCDROM->text();
     if (laufwerk.isEmpty() && !List1->selectedItems().isEmpty())
         laufwerk = List1->selectedItems().first()->text();
-    const bool bereit = !laufwerk.isEmpty() && m_services.drives->details(laufwerk.left(1)).ready;
-    if (bereit) {
-        haupt.tfTitel->setText(tfCDName->text());
-        haupt.tfSize->setText(Label1[7]->text());
+    Übernahme ü;
+    if (!laufwerk.isEmpty() && m_services.drives->details(laufwerk.left(1)).ready) {
+        ü.titel = tfCDName->text();
+        ü.größe = Label1[7]->text();
     }
-    const QString format = tfCDFormat->text();
-    if (format == u"DVD" || format == u"PC")
-        haupt.tfQualität->setText(QStringLiteral("1"));
-    haupt.tfAnzahl->setText(tfAnzahl->text().isEmpty() ? QStringLiteral("1") : tfAnzahl->text());
-    if (!tfCDMappe->text().isEmpty()) {
-        haupt.tfMappe->setText(tfCDMappe->text());
-        werte.mappe = tfCDMappe->text();
+    ü.format = tfCDFormat->text();
+    if (ü.format == u"DVD" || ü.format == u"PC" || ü.format == u"Audio")
+        ü.qualität = QStringLiteral("1");
+    ü.anzahl = tfAnzahl->text().isEmpty() ? QStringLiteral("1") : tfAnzahl->text();
+    if (!tfCDMappe->text().isEmpty())
+        ü.mappe = tfCDMappe->text();
+    ü.unterordner = optUnterordner->isChecked();
+    ü.cdInfo = optCDInfo->isChecked();
+    m_katalog.übernehmen(ü);
+    if (ü.mappe) {
+        werte.mappe = *ü.mappe;
         if (!frame::cdIni(m_services).write(QStringLiteral("CDeinlesen"), QStringLiteral("Mappe"), werte.mappe))
             frame::nichtGespeichert(m_services, {frame::CdIniName});
     }
-    haupt.tfSize->show();
-    haupt.tfFormat->setText(format);
-    if (format == u"Audio")
-        haupt.tfQualität->setText(QStringLiteral("1"));
-    if (optUnterordner->isChecked())
-        haupt.tfUnterordner->setText(QStringLiteral("1"));
-    if (optCDInfo->isChecked())
-        haupt.tfCDInfo->setText(QStringLiteral("1"));
-    const bool alsInfo = optCDInfo->isChecked();
     close();
     m_katalog.przCDVolltextsuche();
-    m_katalog.przÜbernahmeFertig(alsInfo);
-    haupt.cmdEdit->setEnabled(false);
+    m_katalog.przÜbernahmeFertig(ü.cdInfo);
 }
 
 void frmCDeinlesen::cmdPlus_Click()

@@ -64,7 +64,6 @@ void frmCDeinlesen::List1_Click()
     przFelderLeeren();
     // No disc of a set is dropped: the hand-over holds what this window lists.
     uebergabeAngleichen();
-    m_katalog.uebergabe().lfListeCDeinlesen->hide();
     vb::setMousePointer(11);
     Dir1->show();
 
@@ -159,10 +158,8 @@ void frmCDeinlesen::cmdCDAuswerfen_Click()
     lfListeCDeinlesen->clear();
     lfListeCDeinlesenAlles->clear();
     lfListeCDeinlesenGroesse->clear();
-    const Uebergabefelder haupt = m_katalog.uebergabe();
-    haupt.lfListeCDEinlesenOhneGroesse->clear();
     // The disc is gone: none of its entries may be saved.
-    haupt.lfListeCDeinlesen->clear();
+    m_katalog.übergabeSetzen({});
     setWindowTitle(QStringLiteral("CD einlesen"));
     List1->clear();
     przLaufwerkeFüllen();

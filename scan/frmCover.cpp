@@ -172,7 +172,7 @@ void frmCover::przStart()
         schliessen();
         return;
     }
-    if (m_katalog.uebergabe().tfCover->text() != u"-") {
+    if (m_katalog.coverReferenz() != u"-") {
         cmdOK->hide();
         przCoverAnzeigen();
     } else {
@@ -188,7 +188,7 @@ std::optional<frmCover::Zeile> frmCover::zeileSuchen()
     const QString sql = QStringLiteral("SELECT rowid, Cover FROM %1 WHERE %2 = ?%3 LIMIT 1")
                             .arg(QString::fromUtf8(m_art.tabelle), QString::fromUtf8(m_art.schluessel), db::kollation());
     try {
-        const db::Result r = m_datenbank->query(sql, {m_katalog.uebergabe().tfTitel->text()});
+        const db::Result r = m_datenbank->query(sql, {m_katalog.titel()});
         if (r.empty())
             return std::nullopt;
         return Zeile{r.value(0, 0).toLongLong(), r.value(0, 1).toString()};
@@ -230,7 +230,7 @@ void frmCover::przCoverladen()
     const QString ordner = m_services.userStore->getSetting(QStringLiteral("Datei"), QStringLiteral("Pfad"));
     const QString datei = m_services.dialogs->openFile(QStringLiteral("Cover auswählen"), ordner,
                                                        QStringLiteral("Bilddateien (*.bmp *.jpg *.jpeg *.gif *.png)"),
-                                                       m_katalog.uebergabe().tfTitel->text());
+                                                       m_katalog.titel());
     if (datei.isEmpty()) {
         schliessen();
         return;
@@ -271,12 +271,8 @@ void frmCover::przCoverladen()
     }
     tfCover->setText(referenz);
     przCoverAnzeigen();
-    const Uebergabefelder haupt = m_katalog.uebergabe();
-    haupt.chkCover->setVisible(true);
-    haupt.chkCover->setEnabled(true);
-    haupt.chkCover->setChecked(true);
     tfCover->setText(QStringLiteral("-"));
-    haupt.tfCover->setText(QStringLiteral("-"));
+    m_katalog.coverGespeichert();
 }
 
 void frmCover::przCoverentladen()
@@ -294,7 +290,7 @@ void frmCover::przCoverentladen()
                                     QStringLiteral("Cover Entladen"));
         return;
     }
-    m_katalog.uebergabe().chkCover->hide();
+    m_katalog.coverEntfernt();
     schliessen();
 }
 
