@@ -217,6 +217,7 @@ TEST(CDeinlesen, TheTakeOverIsSavedWithItsSubEntries)
     frmFilme& f = *t.k.f;
     EXPECT_EQ(f.c.tfTitel->text(), "Mein Film");
     EXPECT_EQ(f.c.tfSize->text(), " 4483");
+    EXPECT_FALSE(f.c.tfSize->isHidden()) << "the emptied panel hides the size; the disc's shows";
     EXPECT_EQ(f.c.tfFormat->text(), "XVID");
     EXPECT_EQ(f.c.tfQualität->text(), "");
     EXPECT_EQ(f.c.tfAnzahl->text(), "1");
