@@ -84,18 +84,12 @@ bool Kombiwerte::wertVon(const QVariant& v, Wert& w)
     }
 }
 
-Kombiwerte::Stempel Kombiwerte::stempel(db::Database& datenbank, const QString& tabelle)
-{
-    return {&datenbank, datenbank.tableWrites(tabelle), datenbank.rollbacks(), datenbank.schemaChanges(),
-            datenbank.dataVersion()};
-}
-
 const QStringList& Kombiwerte::einträge(db::Database& datenbank, const QString& tabelle, const QString& spalte)
 {
     Spalte& s = m_spalten[schlüssel(tabelle, spalte)];
-    std::optional<Stempel> jetzt;
+    std::optional<db::Database::ReadStamp> jetzt;
     try {
-        jetzt = stempel(datenbank, tabelle);
+        jetzt = datenbank.readStamp(tabelle);
     } catch (const db::DbError& e) {
         qCWarning(protokoll).noquote() << "Der Stand von" << tabelle << "lässt sich nicht lesen; die Auswahl von"
                                        << spalte << "wird jedes Mal neu gelesen:" << e;
@@ -138,10 +132,15 @@ void Kombiwerte::lesen(db::Database& datenbank, Spalte& s)
     }
 }
 
+std::vector<Kombiwerte::Wert>::iterator Kombiwerte::stelleVon(Spalte& s, const Wert& w)
+{
+    return std::lower_bound(s.werte.begin(), s.werte.end(), w,
+                            [](const Wert& a, const Wert& b) { return vergleichen(a, b) < 0; });
+}
+
 void Kombiwerte::hinzufügen(Spalte& s, const Wert& w)
 {
-    const auto stelle = std::lower_bound(s.werte.begin(), s.werte.end(), w,
-                                         [](const Wert& a, const Wert& b) { return vergleichen(a, b) < 0; });
+    const auto stelle = stelleVon(s, w);
     if (stelle != s.werte.end() && vergleichen(*stelle, w) == 0)
         return;
     const qsizetype i = stelle - s.werte.begin();
@@ -151,8 +150,7 @@ void Kombiwerte::hinzufügen(Spalte& s, const Wert& w)
 
 void Kombiwerte::nachprüfen(db::Database& datenbank, Spalte& s, const Wert& w)
 {
-    const auto stelle = std::lower_bound(s.werte.begin(), s.werte.end(), w,
-                                         [](const Wert& a, const Wert& b) { return vergleichen(a, b) < 0; });
+    const auto stelle = stelleVon(s, w);
     if (stelle == s.werte.end() || vergleichen(*stelle, w) != 0)
         return;
     const qsizetype i = stelle - s.werte.begin();
@@ -182,19 +180,16 @@ Kombiwerte::Nachtrag Kombiwerte::nachtragen(db::Database& datenbank)
 {
     Nachtrag n;
     n.m_datenbank = &datenbank;
-    Stempel vorher;
+    db::Database::ReadStamp vorher;
     try {
-        vorher = stempel(datenbank, QStringLiteral("Filme"));
+        vorher = datenbank.readStamp(QStringLiteral("Filme"));
     } catch (const db::DbError& e) {
         qCWarning(protokoll) << "Die Auswahllisten werden nach dem Schreiben neu gelesen: der Stand von Filme lässt "
                                 "sich nicht lesen:"
                              << e;
         return n;
     }
-    n.m_vorher = vorher.schreiben;
-    n.m_rollbacks = vorher.rollbacks;
-    n.m_schema = vorher.schema;
-    n.m_version = vorher.version;
+    n.m_vorher = vorher;
     for (const Spalte& s : std::as_const(m_spalten)) {
         if (s.gültig && s.tabelle == QLatin1String("Filme") && s.stand == vorher)
             n.m_spalten << s.spalte;
@@ -246,14 +241,16 @@ void Kombiwerte::übernehmen(const Nachtrag& n)
     if (!n.m_datenbank || n.m_spalten.isEmpty())
         return;
     db::Database& datenbank = *n.m_datenbank;
-    const Stempel vorher{&datenbank, n.m_vorher, n.m_rollbacks, n.m_schema, n.m_version};
+    const db::Database::ReadStamp& vorher = n.m_vorher;
     // Nobody else could commit while the write held its transaction: the
     // file's version is still the one it began with.
-    const Stempel danach{&datenbank, datenbank.tableWrites(QStringLiteral("Filme")), datenbank.rollbacks(),
-                         datenbank.schemaChanges(), n.m_version};
+    db::Database::ReadStamp danach = vorher;
+    danach.writes = datenbank.tableWrites(QStringLiteral("Filme"));
+    danach.rollbacks = datenbank.rollbacks();
+    danach.schemaChanges = datenbank.schemaChanges();
     // A write that was partly taken back, or that changed tables, is no
     // sum of its rows.
-    if (danach.rollbacks != vorher.rollbacks || danach.schema != vorher.schema)
+    if (danach.rollbacks != vorher.rollbacks || danach.schemaChanges != vorher.schemaChanges)
         return;
     for (int i = 0; i < n.m_spalten.size(); ++i) {
         Spalte& s = m_spalten[schlüssel(QStringLiteral("Filme"), n.m_spalten[i])];

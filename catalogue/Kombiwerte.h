@@ -17,8 +17,6 @@
 namespace katalog {
 
 class Kombiwerte {
-    struct Stempel;
-
 public:
     // The entries of the column, as the rows of "Select Distinct <spalte>
     // COLLATE DEUTSCH ... Order by <spalte> COLLATE DEUTSCH" without Null
@@ -53,10 +51,7 @@ public:
         db::Database* m_datenbank = nullptr;
         QStringList m_spalten;  // the columns of Filme whose entries are kept
         std::vector<Schritt> m_schritte;
-        long long m_vorher = -1;  // the table's writes when it began
-        long long m_rollbacks = -1;
-        long long m_schema = -1;
-        long long m_version = -1;
+        db::Database::ReadStamp m_vorher;  // Filme's stamp when it began
     };
     Nachtrag nachtragen(db::Database& datenbank);
     void übernehmen(const Nachtrag& nachtrag);
@@ -76,27 +71,17 @@ private:
     static int vergleichen(const Wert& a, const Wert& b);
     static bool wertVon(const QVariant& v, Wert& w);
 
-    // What the entries were read after: the connection's writes into the
-    // table, its rollbacks and schema changes, other programs' commits.
-    struct Stempel {
-        const db::Database* datenbank = nullptr;
-        long long schreiben = -1;
-        long long rollbacks = -1;
-        long long schema = -1;
-        long long version = -1;
-        bool operator==(const Stempel&) const = default;
-    };
-    static Stempel stempel(db::Database& datenbank, const QString& tabelle);
-
     struct Spalte {
         QString tabelle;
         QString spalte;
         bool gültig = false;
-        Stempel stand;
+        db::Database::ReadStamp stand;  // of the table, when the entries were read
         std::vector<Wert> werte;
         QStringList einträge;
     };
     void lesen(db::Database& datenbank, Spalte& s);
+    // Where the value stands in the column's order, or would stand.
+    static std::vector<Wert>::iterator stelleVon(Spalte& s, const Wert& w);
     void hinzufügen(Spalte& s, const Wert& w);
     // The entry of a value that the write took from a row: gone when no row
     // holds it any more, else shown as a row still holds it.

@@ -401,15 +401,11 @@ private:
     // nothing written since takes these rows instead of reading every title
     // again (an edit and a lending run their list twice).
     struct Listenstand {
-        const db::Database* datenbank = nullptr;
         QString sql;
         QVariantList werte;
         QString sortierung;
         QString sechstesFeld;
-        long long schreiben = -1;
-        long long rollbacks = -1;
-        long long schema = -1;
-        long long version = -1;
+        db::Database::ReadStamp stand;
         bool operator==(const Listenstand&) const = default;
     };
     std::optional<Listenstand> m_listenstand;

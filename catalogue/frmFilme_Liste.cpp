@@ -147,9 +147,8 @@ void frmFilme::przListeFüllen()
         if (datenbank) {
             try {
                 // Taken before the rows: a commit while they are read shows next time.
-                stand = Listenstand{datenbank.get(), m_auswahl.sql, m_auswahl.werte, ini.sortierung, ini.sechstesFeld,
-                                    datenbank->writes(), datenbank->rollbacks(), datenbank->schemaChanges(),
-                                    datenbank->dataVersion()};
+                stand = Listenstand{m_auswahl.sql, m_auswahl.werte, ini.sortierung, ini.sechstesFeld,
+                                    datenbank->readStamp()};
             } catch (const db::DbError& e) {
                 qCWarning(katalog::protokoll) << "Die Liste wird jedes Mal neu gelesen: der Stand des Katalogs lässt "
                                                  "sich nicht lesen:"

@@ -422,6 +422,16 @@ long long Database::dataVersion()
     return scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
 }
 
+Database::ReadStamp Database::readStamp()
+{
+    return {this, writes(), rollbacks(), schemaChanges(), dataVersion()};
+}
+
+Database::ReadStamp Database::readStamp(const QString& table)
+{
+    return {this, tableWrites(table), rollbacks(), schemaChanges(), dataVersion()};
+}
+
 Database::Transaction::Transaction(Database& db, Join join) : m_db(db)
 {
     if (join == Join::Open && !sqlite3_get_autocommit(m_db.handle())) {

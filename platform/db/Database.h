@@ -133,6 +133,20 @@ public:
     // Tables created, dropped or altered through this connection.
     long long schemaChanges() const { return m_schemaChanges; }
 
+    // What a reader compares to know that what it read still holds: the
+    // writes (into every table, or into one), the rollbacks and schema
+    // changes of this connection and the commits of others.
+    struct ReadStamp {
+        const Database* db = nullptr;
+        long long writes = -1;
+        long long rollbacks = -1;
+        long long schemaChanges = -1;
+        long long dataVersion = -1;
+        bool operator==(const ReadStamp&) const = default;
+    };
+    ReadStamp readStamp();
+    ReadStamp readStamp(const QString& table);
+
     // A transaction: commit() makes it whole; leaving it uncommitted rolls back.
     // Joining, it becomes part of a transaction that is already open (and
     // commit() leaves that to its owner), or opens one of its own.

@@ -125,11 +125,10 @@ private:
         long long rowid;
         Cell key;  // a text or blob lies in Order::bytes
     };
-    // What the snapshot was read after: this connection's writes into the
-    // table and rollbacks, and the file's data version (other connections' commits).
+    // What the snapshot was read after: writesNow() (which moves with the
+    // rollbacks too), and the file's data version (other connections' commits).
     struct Stamp {
         long long changes = -1;
-        long long rollbacks = -1;
         long long dataVersion = -1;
         bool operator==(const Stamp&) const = default;
     };

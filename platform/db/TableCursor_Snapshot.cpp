@@ -38,7 +38,7 @@ size_t firstKeyed(const Entries& entries)
 
 TableCursor::Stamp TableCursor::stampNow(bool withDataVersion)
 {
-    Stamp stamp{writesNow(), m_db.rollbacks(), m_order.stamp.dataVersion};
+    Stamp stamp{writesNow(), m_order.stamp.dataVersion};
     if (withDataVersion) {
         stamp.dataVersion = m_db.dataVersion();
         m_movesUnchecked = 0;

@@ -227,12 +227,13 @@ void insertLines(Document& doc, qsizetype at, const QByteArray& lines)
 // and the write goes on without it.
 class WriteLock {
 public:
-    explicit WriteLock(const QString& path) : m_path(path + QStringLiteral(".lock"))
+    explicit WriteLock(const QString& path)
     {
+        const QString lockPath = path + QStringLiteral(".lock");
         // A writer holds the lock for a few milliseconds; one that hangs must not hang us.
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         for (int attempt = 0; attempt < 10; ++attempt) {
-            const sys::Sperrdatei file = sys::sperrdateiOeffnen(m_path);
+            const sys::Sperrdatei file = sys::sperrdateiOeffnen(lockPath);
             if (file.fremd) {
                 m_without = true;
                 return;
@@ -253,7 +254,7 @@ public:
             }
             // The file locked may have been put aside meanwhile for a fresh one (it was
             // open to everyone): the next round locks that one.
-            if (sys::istDateiAn(m_fd, m_path))
+            if (sys::istDateiAn(m_fd, lockPath))
                 return;
             ::close(m_fd);
             m_fd = -1;
@@ -272,7 +273,6 @@ public:
     int error() const { return m_error; }
 
 private:
-    QString m_path;
     int m_fd = -1;
     bool m_without = false;
     int m_error = 0;

@@ -80,10 +80,20 @@ QString folderHash(const QString& programFolder)
 }  // namespace
 
 LocalSingleInstance::LocalSingleInstance(const QString& programFolder, Activation ownStart)
-    : m_socketPath(socketPath(programFolder)), m_ownStart(std::move(ownStart))
+    : m_programFolder(programFolder), m_ownStart(std::move(ownStart))
 {
-    if (!m_socketPath.isEmpty())
-        m_lockPath = m_socketPath + QStringLiteral(".lock");
+}
+
+// Found, and the folder made, only once the program asks: one that lets every
+// start go on alone makes nothing.
+bool LocalSingleInstance::pfadeBestimmen()
+{
+    if (m_socketPath.isEmpty()) {
+        m_socketPath = socketPath(m_programFolder);
+        if (!m_socketPath.isEmpty())
+            m_lockPath = m_socketPath + QStringLiteral(".lock");
+    }
+    return !m_socketPath.isEmpty();
 }
 
 LocalSingleInstance::~LocalSingleInstance()
@@ -194,7 +204,7 @@ void LocalSingleInstance::releaseLock()
 
 bool LocalSingleInstance::anotherIsRunning()
 {
-    if (m_lockFd >= 0 || m_socketPath.isEmpty())
+    if (m_lockFd >= 0 || !pfadeBestimmen())
         return false;
     const QDeadlineTimer bis(HandOverMs);
     for (;;) {
@@ -247,7 +257,7 @@ bool LocalSingleInstance::handOver(int waitMs) const
 
 void LocalSingleInstance::listen()
 {
-    if (m_server)
+    if (m_server || !pfadeBestimmen())
         return;
     m_server = std::make_unique<QLocalServer>();
     m_server->setSocketOptions(QLocalServer::UserAccessOption);

@@ -49,13 +49,15 @@ public:
 
 private:
     enum class Lock { Taken, Held, Unavailable };
+    bool pfadeBestimmen();
     Lock takeLock();
     void releaseLock();
     bool handOver(int waitMs) const;
     void listen();
     void answer(QLocalSocket* socket);
 
-    QString m_socketPath;
+    QString m_programFolder;
+    QString m_socketPath;  // "" until pfadeBestimmen() found them
     QString m_lockPath;
     Activation m_ownStart;
     int m_lockFd = -1;

@@ -313,19 +313,6 @@ private:
     ListBox* m_list;
 };
 
-// While the view handles an event of the user's.
-class ListBox::Nutzerzug {
-public:
-    explicit Nutzerzug(ListBox& list) : m_list(list), m_vorher(std::exchange(list.m_nutzerzug, true)) {}
-    ~Nutzerzug() { m_list.m_nutzerzug = m_vorher; }
-    Nutzerzug(const Nutzerzug&) = delete;
-    Nutzerzug& operator=(const Nutzerzug&) = delete;
-
-private:
-    ListBox& m_list;
-    bool m_vorher;
-};
-
 ListBox::ListBox(QWidget* parent) : QListView(parent), m_model(new Model(this))
 {
     setModel(m_model);
@@ -504,18 +491,15 @@ bool ListBox::wechselErlaubt(const QModelIndex& ziel)
     if (!m_wechselPruefung || !ziel.isValid() || ziel == currentIndex())
         return true;
     const int aenderungen = m_aenderungen;
-    m_nutzerzug = false;
+    const QScopedValueRollback zug(m_nutzerzug, false);
     const bool erlaubt = m_wechselPruefung(ziel.row());
-    m_nutzerzug = true;
     // Rows the check added or removed leave the move's row meaningless.
     if (erlaubt && aenderungen == m_aenderungen)
         return true;
     m_verweigert = true;
     // Marked as set, so that a list without a current row takes no first row
     // of its own when the focus comes back from the check's question.
-    m_nutzerzug = false;
     QAbstractItemView::setCurrentIndex(currentIndex());
-    m_nutzerzug = true;
     return false;
 }
 
@@ -524,7 +508,7 @@ void ListBox::mousePressEvent(QMouseEvent* event)
     m_maustaste = true;
     m_mausWahl = false;
     m_verweigert = false;
-    const Nutzerzug zug(*this);
+    const QScopedValueRollback zug(m_nutzerzug, true);
     QListView::mousePressEvent(event);
 }
 
@@ -533,14 +517,14 @@ void ListBox::mouseMoveEvent(QMouseEvent* event)
 {
     if (m_verweigert)
         return;
-    const Nutzerzug zug(*this);
+    const QScopedValueRollback zug(m_nutzerzug, true);
     QListView::mouseMoveEvent(event);
 }
 
 void ListBox::mouseReleaseEvent(QMouseEvent* event)
 {
     {
-        const Nutzerzug zug(*this);
+        const QScopedValueRollback zug(m_nutzerzug, true);
         QListView::mouseReleaseEvent(event);
     }
     m_maustaste = false;
@@ -556,7 +540,7 @@ void ListBox::keyPressEvent(QKeyEvent* event)
 {
     m_verweigert = false;
     {
-        const Nutzerzug zug(*this);
+        const QScopedValueRollback zug(m_nutzerzug, true);
         QListView::keyPressEvent(event);
     }
     m_verweigert = false;
@@ -566,7 +550,7 @@ void ListBox::focusInEvent(QFocusEvent* event)
 {
     m_verweigert = false;
     {
-        const Nutzerzug zug(*this);
+        const QScopedValueRollback zug(m_nutzerzug, true);
         QListView::focusInEvent(event);
     }
     m_verweigert = false;

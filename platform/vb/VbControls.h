@@ -154,7 +154,6 @@ private:
     friend class ListItem;
     class Model;
     class Auswahl;
-    class Nutzerzug;
     // Whether the current row may become `ziel` (asks the check in a user's move).
     bool wechselErlaubt(const QModelIndex& ziel);
     Model* m_model;

@@ -284,6 +284,20 @@ TEST_F(Einzelinstanz, AnInstanceThatEndsLeavesALockFileThatIsNotItsOwn)
     EXPECT_EQ(laufzeit->read(QFileInfo(lock).fileName()), "der naechsten");
 }
 
+// tools lets every start go on alone and never asks: without a runtime folder
+// its single instance makes no folder in the cache.
+TEST_F(Einzelinstanz, AnInstanceNeverAskedMakesNoFolder)
+{
+    qunsetenv("XDG_RUNTIME_DIR");
+    {
+        LocalSingleInstance nieGefragt(programm.path());
+    }
+    EXPECT_FALSE(QFileInfo::exists(cacheName()));
+    LocalSingleInstance gefragt(programm.path());
+    EXPECT_FALSE(gefragt.anotherIsRunning());
+    EXPECT_TRUE(QFileInfo(cacheName()).isDir()) << "the one that asks makes it";
+}
+
 TEST_F(Einzelinstanz, ARequestLongerThanAnyOfOursIsCutOffUnanswered)
 {
     LocalSingleInstance first(programm.path());
