@@ -40,6 +40,8 @@ public:
     void przLabellesen();
     // False, after telling the user, when a file did not take the values.
     bool przOptionenSpeichern();
+    // What the user entered can be stored; otherwise says why and focuses the entry.
+    bool eingabenGültig();
     // The window's own look. Each applies what it can convert and skips the
     // rest; false when a value could not be converted.
     bool przFarbe();

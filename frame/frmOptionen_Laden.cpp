@@ -13,7 +13,6 @@
 #include <QRadioButton>
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -102,9 +101,10 @@ bool erinnerungstage(const QString& text)
         return true;
     if (!std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
         return false;
+    // Digits beyond a Long's range are no number for toInt either.
     bool ok = false;
-    const qlonglong tage = t.toLongLong(&ok);
-    return ok && tage <= std::numeric_limits<qint32>::max();
+    t.toInt(&ok);
+    return ok;
 }
 
 QString an(const QAbstractButton* b, const char* ja = "1", const char* nein = "0")
@@ -402,19 +402,24 @@ void frmOptionen::cmdFont_Click()
 
 // --- Save, OK, Apply, Cancel ----------------------------------------------------
 
+// The reminder counts whole days: a value it cannot count is not stored,
+// where it would only show at "überfällige Ausleihen" much later.
+bool frmOptionen::eingabenGültig()
+{
+    if (erinnerungstage(tfTage->text()))
+        return true;
+    m_services.messages->msgBox(QStringLiteral("Das Erinnerungsintervall \"") + tfTage->text()
+                                    + QStringLiteral("\" ist keine Anzahl von Tagen.\n\nBitte geben Sie eine ganze "
+                                                     "Zahl ein (zum Beispiel 14) oder lassen Sie das Feld leer."),
+                                sys::mb::Exclamation, windowTitle());
+    tfTage->setFocus();
+    tfTage->selectAll();
+    return false;
+}
+
+// The entries are valid (eingabenGültig).
 bool frmOptionen::przOptionenSpeichern()
 {
-    // The reminder counts whole days: a value it cannot count is not stored,
-    // where it would only show at "überfällige Ausleihen" much later.
-    if (!erinnerungstage(tfTage->text())) {
-        m_services.messages->msgBox(QStringLiteral("Das Erinnerungsintervall \"") + tfTage->text()
-                                        + QStringLiteral("\" ist keine Anzahl von Tagen.\n\nBitte geben Sie eine ganze "
-                                                         "Zahl ein (zum Beispiel 14) oder lassen Sie das Feld leer."),
-                                    sys::mb::Exclamation, windowTitle());
-        tfTage->setFocus();
-        tfTage->selectAll();
-        return false;
-    }
     for (int i = 0; i < 7; ++i) {
         m_label[i]->setText(m_tfLabel[i]->text());
         m_feldwort[i] = m_tfLabel[i]->text();
@@ -447,8 +452,9 @@ void frmOptionen::cmdOK_Click()
     if (tfColor->text().isEmpty())
         tfColor->setText(m_werte.textFarbe);
     // Not saved: the window stays open with what the user entered.
-    // The refresh below replaces the main window's record: its unsaved changes first.
-    if (m_hauptfenster && !m_hauptfenster->änderungenKlären())
+    // The refresh below replaces the main window's record: its unsaved changes
+    // first, once the entries can be saved.
+    if (!eingabenGültig() || (m_hauptfenster && !m_hauptfenster->änderungenKlären()))
         return;
     if (!przOptionenSpeichern())
         return;
@@ -464,8 +470,9 @@ void frmOptionen::cmdÜbernehmen_Click()
     if (tfColor->text().isEmpty())
         tfColor->setText(m_werte.textFarbe);
     // Not saved: loading again would replace what the user entered by the file's values.
-    // The refresh below replaces the main window's record: its unsaved changes first.
-    if (m_hauptfenster && !m_hauptfenster->änderungenKlären())
+    // The refresh below replaces the main window's record: its unsaved changes
+    // first, once the entries can be saved.
+    if (!eingabenGültig() || (m_hauptfenster && !m_hauptfenster->änderungenKlären()))
         return;
     if (!przOptionenSpeichern())
         return;

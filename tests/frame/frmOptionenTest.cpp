@@ -24,9 +24,14 @@ public:
     QWidget* fenster() override { return nullptr; }
     void przAktualisieren() override { ++aktualisiert; }
     void przlesen() override {}
-    bool änderungenKlären() override { return true; }
+    bool änderungenKlären() override
+    {
+        ++gefragt;
+        return true;
+    }
     QString tfDBName() const override { return QStringLiteral("filme"); }
     int aktualisiert = 0;
+    int gefragt = 0;  // about the record on display
 };
 
 // A complete look with the default look on ("Default" = "0"), no functions set.
@@ -602,6 +607,7 @@ TEST_F(Optionen, AnIntervalThatIsNoNumberOfDaysIsRefusedAndNothingIsSaved)
             SetUp();
             fake.messages.shown.clear();
             haupt.aktualisiert = 0;
+            haupt.gefragt = 0;
             auto fenster = öffnen();
             const QByteArray vorherIni = folder.read("Cd.ini");
             const QByteArray vorherLng = folder.read("deutsch.lng");
@@ -614,6 +620,7 @@ TEST_F(Optionen, AnIntervalThatIsNoNumberOfDaysIsRefusedAndNothingIsSaved)
                 EXPECT_EQ(cd("Funktionen", "Erinnerungsintervall"), QString::fromUtf8(f.gespeichert));
                 EXPECT_EQ(cd("URL", "Film"), QStringLiteral("www.neu.example"));
                 EXPECT_EQ(haupt.aktualisiert, 1);
+                EXPECT_EQ(haupt.gefragt, 1);
                 continue;
             }
             ASSERT_EQ(fake.messages.shown.size(), 1u);
@@ -626,6 +633,7 @@ TEST_F(Optionen, AnIntervalThatIsNoNumberOfDaysIsRefusedAndNothingIsSaved)
             EXPECT_EQ(folder.read("Cd.ini"), vorherIni);
             EXPECT_EQ(folder.read("deutsch.lng"), vorherLng);
             EXPECT_EQ(haupt.aktualisiert, 0);
+            EXPECT_EQ(haupt.gefragt, 0) << "no question about the main window's record for an entry refused";
             EXPECT_TRUE(fenster->isVisible()) << "the window stays open to mend the entry";
             EXPECT_EQ(fenster->focusWidget(), fenster->tfTage);
             EXPECT_EQ(fenster->tfTage->selectedText(), QString::fromUtf8(f.getippt));
