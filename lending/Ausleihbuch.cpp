@@ -34,16 +34,14 @@ void unterordnerZurück(db::Database& datenbank, const QString& titel, const QSt
 long long mappeAusleihen(db::Database& datenbank, const QString& mappe, const QString& wer, const QString& heute)
 {
     db::Database::Transaction transaktion(datenbank, db::Database::Join::Open);
-    const long long frei = db::dscount(datenbank,
-                                       QStringLiteral("SELECT COUNT(*) AS Zähler FROM Filme WHERE Mappe = ?")
-                                           + db::kollation() + QStringLiteral(" AND Wer = '-'"),
-                                       {mappe});
     // The rows first: afterwards the titles just lent can no longer be told
-    // from those that were out already.
+    // from those that were out already. One row for each free title.
+    const long long vorher = datenbank.totalChanges();
     datenbank.execute(QStringLiteral("INSERT INTO Ausleihe (Titel, Wer, AusDT) SELECT Titel, ?, ? FROM Filme "
                                      "WHERE Mappe = ?")
                           + db::kollation() + QStringLiteral(" AND Wer = '-'"),
                       {wer, heute, mappe});
+    const long long frei = datenbank.totalChanges() - vorher;
     datenbank.execute(QStringLiteral("UPDATE Filme SET Wer = ? WHERE Mappe = ?") + db::kollation()
                           + QStringLiteral(" AND Wer = '-'"),
                       {wer, mappe});

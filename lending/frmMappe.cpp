@@ -148,14 +148,13 @@ void frmMappe::przFarbe()
 
 frmMappe::Klickwache::Klickwache(frmMappe& fenster) : m_fenster(fenster)
 {
-    if (m_fenster.m_klicks++ == 0)
-        m_fenster.setProperty(frame::LaeuftEigenschaft, true);
+    m_fenster.m_klickLaeuft = true;
+    m_fenster.setProperty(frame::LaeuftEigenschaft, true);
 }
 
 frmMappe::Klickwache::~Klickwache()
 {
-    if (--m_fenster.m_klicks > 0)
-        return;
+    m_fenster.m_klickLaeuft = false;
     m_fenster.setProperty(frame::LaeuftEigenschaft, false);
     if (std::exchange(m_fenster.m_spaeterLoeschen, false))
         m_fenster.deleteLater();
@@ -164,7 +163,7 @@ frmMappe::Klickwache::~Klickwache()
 void frmMappe::closeEvent(QCloseEvent* event)
 {
     // Deleted now, the window would be gone under the handler that runs on.
-    if (m_klicks > 0 && testAttribute(Qt::WA_DeleteOnClose)) {
+    if (m_klickLaeuft && testAttribute(Qt::WA_DeleteOnClose)) {
         setAttribute(Qt::WA_DeleteOnClose, false);
         m_spaeterLoeschen = true;
     }
@@ -183,7 +182,7 @@ void frmMappe::fertig(const QString& meldung, const QString& titel)
 // reaches the button past the box) does nothing.
 void frmMappe::cmdAusleihen_Click()
 {
-    if (m_klicks > 0)
+    if (m_klickLaeuft)
         return;
     Klickwache wache(*this);
     const QString wort = m_label1Wort;
@@ -219,7 +218,7 @@ void frmMappe::cmdAusleihen_Click()
 
 void frmMappe::cmdZurück_Click()
 {
-    if (m_klicks > 0)
+    if (m_klickLaeuft)
         return;
     Klickwache wache(*this);
     const QString wort = m_label1Wort;

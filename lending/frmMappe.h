@@ -55,8 +55,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Held by a click handler while it runs: its message box lets events run,
-    // and a window closed meanwhile goes only once the handler has ended.
+    // Held by the click handler while it runs: its message box lets events
+    // run, and a window closed meanwhile goes only once the handler has ended.
     class Klickwache {
     public:
         explicit Klickwache(frmMappe& fenster);
@@ -84,6 +84,6 @@ private:
     QString m_label6Wort;  // the word for the borrower
     frame::Look m_look;
     QString m_sprache;
-    int m_klicks = 0;             // click handlers running
+    bool m_klickLaeuft = false;      // a click handler runs (a second one does nothing)
     bool m_spaeterLoeschen = false;  // closed while one ran
 };

@@ -420,12 +420,7 @@ long frmStatistikAusleihe::dscount(const QString& sql)
     db::Database* datenbank = verbindung();
     if (!datenbank)
         return 0;
-    try {
-        return db::dscount(*datenbank, sql);
-    } catch (const db::DbError& e) {
-        qCWarning(ausleihe::protokoll).noquote() << "Gezählt als 0:" << sql << "-" << e;
-        return 0;
-    }
+    return long(db::zählenOderNull(ausleihe::protokoll, *datenbank, sql));
 }
 
 long frmStatistikAusleihe::dscount1(const QString& sql)

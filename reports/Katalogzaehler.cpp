@@ -33,17 +33,6 @@ const Anfrage Anfragen[] = {
     {Zähler::KopDVD, "SELECT COUNT(*) AS Zähler FROM Filme WHERE Format = 'DVD' AND Size < '4500'", nullptr},
 };
 
-// dscount as the statistics use it: a failure counts 0.
-long long zählenOderNull(db::Database& datenbank, const QString& sql, const QVariantList& werte = {})
-{
-    try {
-        return db::dscount(datenbank, sql, werte);
-    } catch (const std::exception& e) {
-        qCWarning(protokoll).noquote() << "Gezählt als 0:" << sql << "-" << e.what();
-        return 0;
-    }
-}
-
 // Rebuilds a one-value table of summed megabytes and reads its value; when the
 // file takes no table (read only) the same sum is read directly.
 QString summe(db::Database& datenbank, const QString& tabelle, const QString& bedingung)
@@ -102,8 +91,8 @@ long long zählen(db::Database& datenbank, Zähler zähler, const Sprachcodes& c
         return datenbank.scalar(QStringLiteral("SELECT count(*) FROM Filme")).toLongLong();
     for (const Anfrage& a : Anfragen)
         if (a.zähler == zähler)
-            return zählenOderNull(datenbank, QString::fromUtf8(a.sql),
-                                  a.code ? QVariantList{codes.*a.code} : QVariantList{});
+            return db::zählenOderNull(protokoll, datenbank, QString::fromUtf8(a.sql),
+                                      a.code ? QVariantList{codes.*a.code} : QVariantList{});
     return 0;
 }
 
@@ -122,12 +111,14 @@ Datenvolumen datenvolumenRechnen(const QString& cdAnzahl, const QString& dvdAnza
 Datenvolumen przDatenvolumen(db::Database& datenbank)
 {
     const QString dvdSize = summe(datenbank, QStringLiteral("DVDSize"), QStringLiteral("Format LIKE 'DVD*'"));
-    const long long dvdAnzahl = zählenOderNull(
-        datenbank, QStringLiteral("SELECT COUNT(Size) AS Zähler FROM Filme WHERE Format LIKE 'DVD*' AND Size = '0'"));
+    const long long dvdAnzahl = db::zählenOderNull(
+        protokoll, datenbank,
+        QStringLiteral("SELECT COUNT(Size) AS Zähler FROM Filme WHERE Format LIKE 'DVD*' AND Size = '0'"));
     const QString cdSize =
         summe(datenbank, QStringLiteral("CDSize"), QStringLiteral("NOT Format LIKE 'DVD*' AND Size > '0'"));
-    const long long cdAnzahl = zählenOderNull(
-        datenbank, QStringLiteral("SELECT SUM(Anzahl) AS Zähler FROM Filme WHERE NOT Format LIKE 'DVD*' AND Size = '0'"));
+    const long long cdAnzahl = db::zählenOderNull(
+        protokoll, datenbank,
+        QStringLiteral("SELECT SUM(Anzahl) AS Zähler FROM Filme WHERE NOT Format LIKE 'DVD*' AND Size = '0'"));
     return datenvolumenRechnen(QString::number(cdAnzahl), QString::number(dvdAnzahl), cdSize, dvdSize);
 }
 

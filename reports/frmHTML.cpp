@@ -26,10 +26,10 @@
 
 namespace reports {
 
-bool HTMLShowReport(const sys::Services& services, const QString& datei, Seite seite, const QString& titel)
+void HTMLShowReport(const sys::Services& services, const QString& datei, Seite seite, const QString& titel)
 {
     if (services.shell->open(datei))
-        return true;
+        return;
     const QString was = seite == Seite::Bericht ? QStringLiteral("Der Bericht ist geschrieben, kann aber nicht angezeigt werden:")
                                                 : QStringLiteral("Die Hilfe kann nicht angezeigt werden:");
     services.messages->msgBox(was + QStringLiteral("\n\n") + QDir::toNativeSeparators(datei)
@@ -37,7 +37,6 @@ bool HTMLShowReport(const sys::Services& services, const QString& datei, Seite s
                                                    "(xdg-open aus dem Paket xdg-utils). Öffnen Sie die Datei bitte selbst "
                                                    "in Ihrem Browser."),
                               sys::mb::Exclamation, titel);
-    return false;
 }
 
 }  // namespace reports

@@ -33,8 +33,8 @@ enum class Seite { Bericht, Hilfe };
 
 // Opens a page in the user's browser. When no program opens it (a desktop
 // without xdg-open), a box with `titel` says so and names the file, which the
-// user may then open himself; false.
-bool HTMLShowReport(const sys::Services& services, const QString& datei, Seite seite, const QString& titel);
+// user may then open himself.
+void HTMLShowReport(const sys::Services& services, const QString& datei, Seite seite, const QString& titel);
 
 inline const QString HTMLFenstertitel = QStringLiteral("HTML Datei erstellen");
 

@@ -38,19 +38,6 @@ Kopie verwerfen(QFile& neu, const QString& grund, QString* fehler)
     return Kopie::Fehler;
 }
 
-// Writes all of `daten`. Qt takes a short write (a disk filling up) for a
-// whole one without a cause: the rest is written again, which fails with it.
-bool schreiben(QFile& neu, QByteArray daten)
-{
-    while (!daten.isEmpty()) {
-        const qint64 geschrieben = neu.write(daten);
-        if (geschrieben <= 0)
-            return false;
-        daten.remove(0, geschrieben);
-    }
-    return true;
-}
-
 // Copies into a file that did not exist before (created exclusively), each
 // piece written straight to the disk; a copy that fails on the way, up to its
 // last byte, leaves no part of itself.
@@ -70,8 +57,8 @@ Kopie kopieren(QFile& quelle, const QString& ziel, QString* fehler)
         const QByteArray stück = quelle.read(1 << 16);
         if (stück.isEmpty() && quelle.error() != QFileDevice::NoError)
             return verwerfen(neu, sys::dateigrund(quelle), fehler);
-        if (!schreiben(neu, stück))
-            return verwerfen(neu, sys::dateigrund(neu), fehler);
+        if (QString grund; !sys::ganzSchreiben(neu, stück, &grund))
+            return verwerfen(neu, grund, fehler);
     }
     neu.close();
     if (neu.error() != QFileDevice::NoError)

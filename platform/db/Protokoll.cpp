@@ -13,4 +13,14 @@ ExecResult versuchen(Kategorie kategorie, Database& datenbank, const QString& sq
     return ergebnis;
 }
 
+long long zählenOderNull(Kategorie kategorie, Database& datenbank, const QString& sql, const QVariantList& werte)
+{
+    try {
+        return dscount(datenbank, sql, werte);
+    } catch (const DbError& e) {
+        qCWarning(kategorie).noquote() << "Gezählt als 0:" << sql << "-" << e;
+        return 0;
+    }
+}
+
 }  // namespace db

@@ -16,4 +16,9 @@ using Kategorie = const QLoggingCategory& (*)();
 // that failure under the caller's category.
 ExecResult versuchen(Kategorie kategorie, Database& datenbank, const QString& sql, const QVariantList& werte = {});
 
+// dscount as a statistic uses it: a count that fails counts 0, and the
+// failure is said under the caller's category.
+long long zählenOderNull(Kategorie kategorie, Database& datenbank, const QString& sql,
+                         const QVariantList& werte = {});
+
 }  // namespace db

@@ -87,6 +87,26 @@ QString keineDatei(const QString& pfad)
     return artGrund(st.st_mode);
 }
 
+bool ganzSchreiben(QIODevice& datei, const char* daten, qint64 länge, QString* grund)
+{
+    while (länge > 0) {
+        const qint64 n = datei.write(daten, länge);
+        if (n <= 0) {
+            if (grund)
+                *grund = dateigrund(datei);
+            return false;
+        }
+        daten += n;
+        länge -= n;
+    }
+    return true;
+}
+
+bool ganzSchreiben(QIODevice& datei, const QByteArray& daten, QString* grund)
+{
+    return ganzSchreiben(datei, daten.constData(), daten.size(), grund);
+}
+
 bool dateiLesen(QFile& datei, QString* grund)
 {
     auto fehler = [&](const QString& text) {

@@ -45,26 +45,6 @@ void directoryEntry(QByteArray& b, const QString& name, unsigned type, quint32 c
     u32(b, 0);
 }
 
-bool writeAll(QIODevice& out, const char* data, qint64 size, QString* error)
-{
-    while (size > 0) {
-        const qint64 n = out.write(data, size);
-        if (n <= 0) {
-            if (error)
-                *error = sys::dateigrund(out);
-            return false;
-        }
-        data += n;
-        size -= n;
-    }
-    return true;
-}
-
-bool writeAll(QIODevice& out, const QByteArray& bytes, QString* error)
-{
-    return writeAll(out, bytes.constData(), bytes.size(), error);
-}
-
 }  // namespace
 
 CompoundLayout compoundLayout(quint64 streamSize)
@@ -148,14 +128,14 @@ bool writeCompoundFile(QIODevice& out, const QString& streamName, const std::vec
         u32(difat, d + 1 < l.difatSectors ? firstDifat + d + 1 : EndOfChain);
     }
 
-    if (!writeAll(out, header, error))
+    if (!sys::ganzSchreiben(out, header, error))
         return false;
     for (const QByteArray& p : parts)
-        if (!writeAll(out, p, error))
+        if (!sys::ganzSchreiben(out, p, error))
             return false;
     const QByteArray padding(qsizetype(quint64(l.streamSectors) * SectorSize - streamSize), '\0');
-    return writeAll(out, padding, error) && writeAll(out, directory, error) && writeAll(out, fat, error) &&
-           writeAll(out, difat, error);
+    return sys::ganzSchreiben(out, padding, error) && sys::ganzSchreiben(out, directory, error)
+           && sys::ganzSchreiben(out, fat, error) && sys::ganzSchreiben(out, difat, error);
 }
 
 }  // namespace xls
